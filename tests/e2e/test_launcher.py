@@ -5,6 +5,7 @@ logs. Run one class per ctest test:  test_launcher.py ClassName
 import base64
 import datetime
 import os
+import re
 import sys
 import time
 import unittest
@@ -252,7 +253,9 @@ class SecondInstance(LauncherTest):
         with open(log, encoding="gbk") as f:
             lines = f.read().splitlines()
         self.assertEqual(len(lines), 1)
-        self.assertTrue(lines[0].endswith("wWinMain] : " + LOG_LINE), lines[0])
+        # The call site is named by its bare file name, whatever path the build gave it.
+        self.assertRegex(lines[0], r"^[-0-9]+ [0-9:]+\.[ 0-9]{3} \[main\.cpp<\d+>wWinMain\] : " +
+                         re.escape(LOG_LINE) + "$")
         self.assertIsNone(first.poll())
         session.post(login, WM_SYSCOMMAND, SC_CLOSE)
         self.assert_exits(first)
