@@ -189,6 +189,11 @@ CefRefPtr<CefBrowser> CefClientHandler::FindBrowser(HWND host) const {
 }
 
 void CefClientHandler::SetBlockUrls(HWND host, std::vector<std::string> urls) {
+    // Without a host window the list belongs to no browser; key 0 is where
+    // developer-tools browsers, which have no host, are looked up.
+    if (!host) {
+        return;
+    }
     std::lock_guard<std::mutex> guard(tableLock);
     blockUrls[host] = std::move(urls);
 }

@@ -99,7 +99,7 @@ class CefClientHandler : public CefClient,
 
     // The browser recorded for host, or null.
     CefRefPtr<CefBrowser> FindBrowser(HWND host) const;
-    // Replaces the blocked-URL fragments of host.
+    // Replaces the blocked-URL fragments of host; a list for no host is dropped.
     void SetBlockUrls(HWND host, std::vector<std::string> urls);
 
   private:
