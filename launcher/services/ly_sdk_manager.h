@@ -24,7 +24,8 @@ class LySdkManager : public TUVAL::singleton::Singleton<LySdkManager> {
     void ForgetOrderHost(OrderHost* host);
 
     // Starts an asynchronous payment for order (JSON, ANSI code page).
-    // Returns -1 when the order is refused and nothing reaches the library.
+    // Returns -1 when the order is refused and nothing reaches the library;
+    // texts of more than 1 MiB are refused unread.
     int SubmitOrder(const std::string& order);
 
     // Callbacks given to the library; the library may call them on any thread.

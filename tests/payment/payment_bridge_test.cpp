@@ -31,6 +31,13 @@ class RecordingHost : public OrderHost {
 
 LySdkManager& Bridge() { return *LySdkManager::Instance(); }
 
+std::wstring Repeat(const std::wstring& text, size_t times) {
+    std::wstring repeated;
+    repeated.reserve(text.size() * times);
+    for (size_t i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
 // Submits an order written as UTF-16 JSON, handed over in the ANSI code page.
 int Submit(const std::wstring& order) { return Bridge().SubmitOrder(Encode(order, kGbk)); }
 
@@ -83,6 +90,16 @@ TEST_F(PaymentBridge, FillsThePayRecordAtTheLibrarysOffsets) {
          LR"({"order_id":"订单7","money":600,"time":1700000000,"user_id":"玩家",)"
          LR"("product_id":"礼包","product_name":"钻石礼包×10"})",
          L"订单7", 600, 1700000000, L"玩家", L"礼包", L"钻石礼包×10"},
+        // In GBK these characters end in the byte of '\\' (誠 D5 5C, 淺 9C 5C, 謀 D6 5C).
+        {"GBK trail byte 0x5C inside the texts",
+         LR"({"order_id":"誠1","user_id":"淺u","product_id":"謀p","product_name":"誠意禮包n"})",
+         L"誠1", 0, 0, L"淺u", L"謀p", L"誠意禮包n"},
+        {"GBK trail byte 0x5C before every closing quote",
+         LR"({"order_id":"A誠","user_id":"淺","product_id":"p謀","product_name":"禮包誠"})", L"A誠",
+         0, 0, L"淺", L"p謀", L"禮包誠"},
+        {"GBK trail byte 0x5C before an escape",
+         LR"({"order_id":"A1","user_id":"u","product_id":"p","product_name":"誠\"淺\/\u8aa0"})",
+         L"A1", 0, 0, L"u", L"p", L"誠\"淺/誠"},
         {"Chinese product name of 399 characters",
          LR"({"order_id":"A1","user_id":"u","product_id":"p","product_name":")" + chineseName +
              L"\"}",
@@ -149,6 +166,13 @@ TEST_F(PaymentBridge, RefusesOrdersItCannotPassOnFaithfully) {
         {"time above 64 bits",
          LR"({"order_id":"A1","time":9223372036854775808,)" + kStrings + L"}"},
         {"time null", LR"({"order_id":"A1","time":null,)" + kStrings + L"}"},
+        {"a hundred thousand nested arrays", std::wstring(100000, L'[')},
+        {"a hundred thousand nested objects",
+         LR"({"order_id":"A1",)" + kStrings + L"," + Repeat(LR"("x":{)", 100000) + L"}"},
+        {"balanced nesting a hundred thousand deep",
+         std::wstring(100000, L'[') + std::wstring(100000, L']')},
+        {"tens of megabytes", LR"({"order_id":"A1",)" + kStrings + LR"(,"note":")" +
+                                  std::wstring(32 << 20, L'x') + L"\"}"},
     };
     RecordingHost host;
     Bridge().SetOrderHost(&host);
