@@ -40,9 +40,13 @@ def centred(size, work):
 
 
 class LauncherTest(unittest.TestCase):
+    # Name of the working folder the launcher runs in; the class name if None.
+    work_folder = None
+
     def setUp(self):
         build_dir = os.environ["HLVN_BUILD_DIR"]
-        self.session = Session(build_dir, os.path.join(build_dir, "e2e", type(self).__name__))
+        self.session = Session(build_dir, os.path.join(build_dir, "e2e",
+                                                       self.work_folder or type(self).__name__))
         self.session.start_site()
         self.session.record_system_browser()
         self.session.write_settings()
@@ -231,6 +235,19 @@ class GameAltF4(LauncherTest):
         self.session.key((game["rect"][0] + 300, game["rect"][1] + 10), "alt+F4")
         self.assert_exits(process)
         self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
+
+
+class ChineseWorkingFolder(LauncherTest):
+    work_folder = "游戏 启动器"
+
+    def test_settings_are_read_from_a_folder_with_chinese_characters(self):
+        process = self.launch()
+        login = self.login_window(process)
+        self.shown_panel(login)
+        self.assertEqual([r["path"] for r in self.session.page_requests("/login.html")],
+                         ["/login.html?from=demo&uid=10086&suid=demo+player&token=demo-token"])
+        self.session.post(login, WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
 
 
 class SecondInstance(LauncherTest):
