@@ -72,11 +72,8 @@ void LoginDialog::InitWindow() {
 
 void LoginDialog::CreateBrowserHost(const std::string& url, const std::string& blockEntry) {
     browserHost_ = new BrowserDlg(GetHWND());
-    RECT rect{};
-    GetWindowRect(GetHWND(), &rect);
-    browserHost_->Create(GetHWND(), L"", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, rect.left, rect.top,
-                         rect.right - rect.left, rect.bottom - rect.top);
-    browserHost_->ShowWindow(SW_HIDE);
+    browserHost_->SetGoneHandler([this] { browserHost_ = nullptr; });
+    browserHost_->CreateAtOwner();
     browserHost_->OpenPage(url);
     std::vector<std::string> blockUrls{HLVN_PAYMENT_WEB_HOST, "client=1", kFlashHelpPage,
                                        kFlashUpdatePage};

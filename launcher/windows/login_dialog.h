@@ -39,5 +39,6 @@ class LoginDialog : public BaseWindow {
     skin::Control* closeButton_ = nullptr;
     skin::Control* minButton_ = nullptr;
     bool quitOnDestroy_ = false;
+    // Null again once the host is asked to close or is gone; the host owns itself.
     BrowserDlg* browserHost_ = nullptr;
 };

@@ -237,6 +237,25 @@ class GameAltF4(LauncherTest):
         self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
 
 
+class AltF4InThePage(LauncherTest):
+    """Alt+F4 while the page has the keyboard acts as on the window around the page."""
+
+    def test_login_window_ends_the_launcher(self):
+        process = self.launch()
+        panel = self.shown_panel(self.login_window(process))
+        # A spot of the login page that does nothing on a click.
+        self.session.key((panel["rect"][0] + 20, panel["rect"][1] + 350), "alt+F4")
+        self.assert_exits(process)
+        self.assertFalse(self.session.windows(title=TITLE))
+
+    def test_game_window_ends_the_game_without_asking(self):
+        process, _, game = self.open_game()
+        panel = self.shown_panel(game)
+        self.session.key((panel["rect"][0] + 600, panel["rect"][1] + 400), "alt+F4")
+        self.assert_exits(process)
+        self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
+
+
 class ChineseWorkingFolder(LauncherTest):
     work_folder = "游戏 启动器"
 
