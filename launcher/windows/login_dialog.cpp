@@ -138,5 +138,5 @@ void LoginDialog::OpenGameWindow(const std::string& url) {
         browserHost_->CloseHost();
         browserHost_ = nullptr;
     }
-    Close(kCloseResult);
+    CloseForGood(kCloseResult);
 }

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from hlvn_session import (LOGIN_BUTTON, LOGIN_SIZE, BUY_BUTTON, PANEL_OFFSET, PANEL_SIZE,  # noqa: E402
                           TITLE, UNINSTALL, Session, header, wait_until)
 
+WM_CLOSE = 0x0010
 WM_COMMAND = 0x0111
 WM_SYSCOMMAND = 0x0112
 SC_MINIMIZE = 0xF020
@@ -252,6 +253,25 @@ class AltF4InThePage(LauncherTest):
         process, _, game = self.open_game()
         panel = self.shown_panel(game)
         self.session.key((panel["rect"][0] + 600, panel["rect"][1] + 400), "alt+F4")
+        self.assert_exits(process)
+        self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
+
+
+class CloseFromOutside(LauncherTest):
+    """A close request from outside, as a task manager's End task sends, ends the launcher."""
+
+    def test_login_window(self):
+        process = self.launch()
+        self.session.post(self.login_window(process), WM_CLOSE)
+        self.assert_exits(process)
+        # The single-instance mutex went with it: the next launch shows its window.
+        process = self.launch()
+        self.session.post(self.login_window(process), WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
+
+    def test_game_window(self):
+        process, _, game = self.open_game()
+        self.session.post(game, WM_CLOSE)
         self.assert_exits(process)
         self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
 
