@@ -108,6 +108,7 @@ LRESULT LoginDialog::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bo
 }
 
 void LoginDialog::CloseAndQuit() {
+    leaving_ = true;
     if (browserHost_) {
         browserHost_->CloseHost();
         browserHost_ = nullptr;
@@ -129,9 +130,16 @@ LRESULT LoginDialog::OnHostMessage(UINT message, WPARAM wParam, LPARAM, bool&) {
 }
 
 void LoginDialog::OpenGameWindow(const std::string& url) {
+    // One hand-over: the page may ask again (a frame and the top document, a
+    // navigation and its redirect) before this window is gone.
+    if (leaving_) return;
+    leaving_ = true;
     // Without a game window the login window stays, so the player can retry.
     auto* game = new GameDialog(url);
-    if (!game->Create(nullptr, kTitle, kGameStyle, 0, 0, 0, 0, 0)) return;
+    if (!game->Create(nullptr, kTitle, kGameStyle, 0, 0, 0, 0, 0)) {
+        leaving_ = false;
+        return;
+    }
     game->ShowWindow(SW_SHOWNORMAL);
     game->Maximize();
     if (browserHost_) {

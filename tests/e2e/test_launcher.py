@@ -276,6 +276,41 @@ class CloseFromOutside(LauncherTest):
         self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
 
 
+# A login page whose button sends a frame and the top document to the game at once.
+TWO_WAY_LOGIN = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"></head>
+<body style="margin: 0; width: 730px; height: 380px">
+<button id="login" type="button"
+        style="position: absolute; left: 265px; top: 150px; width: 200px; height: 60px">go</button>
+<iframe id="frame" style="position: absolute; left: 0; top: 300px; width: 80px; height: 40px">
+</iframe>
+<script>
+  window.addEventListener("load", function () { fetch("/loaded?page=login"); });
+  document.getElementById("login").addEventListener("click", function () {
+    document.getElementById("frame").src = "/game.html?client=1&server=frame";
+    location.href = "/game.html?client=1&server=demo";
+  });
+</script>
+</body></html>
+"""
+
+
+class OneGameWindow(LauncherTest):
+    def test_two_requests_for_the_game_open_one_game_window(self):
+        session = self.session
+        with open(os.path.join(session.work_dir, "site", "login.html"), "w") as f:
+            f.write(TWO_WAY_LOGIN)
+        process, login, game = self.open_game()
+        # Every request for the game has reached the login window before it is gone.
+        self.assertTrue(wait_until(lambda: not [w for w in session.windows()
+                                                if w["hwnd"] == login["hwnd"]], 10, 0.1),
+                        "the login window is still there")
+        self.assertEqual([w["hwnd"] for w in session.windows(title=TITLE, cls="MainWndClass")],
+                         [game["hwnd"]])
+        session.post(game, WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
+
+
 class ChineseWorkingFolder(LauncherTest):
     work_folder = "游戏 启动器"
 
