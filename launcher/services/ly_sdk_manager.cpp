@@ -17,6 +17,14 @@ constexpr wchar_t kResultWindowClass[] = L"LySdkResultWindow";
 // wParam: std::wstring* made with new, the result text; the window deletes it.
 constexpr UINT kPayResultMessage = WM_APP + 1;
 
+// The living bridge, for the library's callbacks. A callback from the
+// library's own thread may come at any time, also while the bridge is being
+// destroyed at exit or after it: under this lock it either reaches a bridge
+// that stays alive until it is done, or finds none and is dropped. Never
+// created by a callback, so the library's thread builds no bridge of its own.
+SRWLOCK liveBridgeLock = SRWLOCK_INIT;
+LySdkManager* liveBridge = nullptr;  // not owned
+
 template <typename Fn>
 Fn Bind(HMODULE library, const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name)));
@@ -93,9 +101,15 @@ bool ParseOrder(const std::string& order, OrderDocument& document) {
 LySdkManager::LySdkManager() : uiThread_(GetCurrentThreadId()) {
     LoadSdk();
     CreateResultWindow();
+    AcquireSRWLockExclusive(&liveBridgeLock);
+    liveBridge = this;
+    ReleaseSRWLockExclusive(&liveBridgeLock);
 }
 
 LySdkManager::~LySdkManager() {
+    AcquireSRWLockExclusive(&liveBridgeLock);
+    liveBridge = nullptr;
+    ReleaseSRWLockExclusive(&liveBridgeLock);
     if (!resultWindow_) return;
     MSG pending;
     while (PeekMessageW(&pending, resultWindow_, kPayResultMessage, kPayResultMessage, PM_REMOVE)) {
@@ -162,16 +176,19 @@ int WINAPI LySdkManager::OnPayResult(int, const void* resultRecord) {
     if (!resultRecord) return 0;
     std::wstring text(reinterpret_cast<const wchar_t*>(static_cast<const char*>(resultRecord) +
                                                        kPayResultTextOffset));
-    LySdkManager* self = Instance();
-    if (GetCurrentThreadId() == self->uiThread_) {
-        self->DeliverResult(text);
-        return 0;
+    AcquireSRWLockShared(&liveBridgeLock);
+    LySdkManager* self = liveBridge;
+    const bool onUiThread = self && GetCurrentThreadId() == self->uiThread_;
+    if (self && !onUiThread) {
+        auto payload = std::make_unique<std::wstring>(std::move(text));
+        if (PostMessageW(self->resultWindow_, kPayResultMessage,
+                         reinterpret_cast<WPARAM>(payload.get()), 0)) {
+            payload.release();
+        }
     }
-    auto payload = std::make_unique<std::wstring>(std::move(text));
-    if (PostMessageW(self->resultWindow_, kPayResultMessage,
-                     reinterpret_cast<WPARAM>(payload.get()), 0)) {
-        payload.release();
-    }
+    ReleaseSRWLockShared(&liveBridgeLock);
+    // The bridge is destroyed on the UI thread only, so here it outlives the call.
+    if (onUiThread) self->DeliverResult(text);
     return 0;
 }
 

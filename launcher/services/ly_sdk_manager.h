@@ -28,7 +28,9 @@ class LySdkManager : public TUVAL::singleton::Singleton<LySdkManager> {
     // texts of more than 1 MiB are refused unread.
     int SubmitOrder(const std::string& order);
 
-    // Callbacks given to the library; the library may call them on any thread.
+    // Callbacks given to the library; the library may call them on any thread,
+    // also while or after the bridge is destroyed at exit. A result that finds
+    // no bridge is dropped.
     static int WINAPI OnPayResult(int code, const void* resultRecord);
     static int WINAPI OnPayEvent(int event, int arg1, int arg2);
 

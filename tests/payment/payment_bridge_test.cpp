@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "message_box_closer.h"
@@ -276,18 +278,53 @@ TEST_F(PaymentBridge, EveryResultGoesToTheHostOfTheLatestOrder) {
     EXPECT_EQ(2u, log.Records().size());
 }
 
+// Answers as the library does from a thread of its own, then runs this
+// thread's messages, among them the answer moved here.
+void AnswerFromAnotherThread(const std::wstring& text) {
+    std::vector<unsigned char> record(268 + (text.size() + 1) * sizeof(wchar_t), 0);
+    std::memcpy(record.data() + 268, text.c_str(), text.size() * sizeof(wchar_t));
+    std::thread([&record] { LySdkManager::OnPayResult(0, record.data()); }).join();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
 TEST_F(PaymentBridge, ForgottenHostReceivesNothing) {
-    ScopedVariable thread(L"LYSDK_STANDIN_CALLBACK_THREAD", L"own");
     RecordingHost gone;
-    RecordingHost other;
-    RecordingHost later;
     Bridge().SetOrderHost(&gone);
-    ASSERT_EQ(0, Submit(kOrder));
-    Bridge().ForgetOrderHost(&other);
+    AnswerFromAnotherThread(L"before");
+    ASSERT_EQ(std::vector<std::wstring>{L"before"}, gone.results);
     Bridge().ForgetOrderHost(&gone);
-    Bridge().SetOrderHost(&later);
-    ASSERT_TRUE(PumpUntil([&] { return !later.results.empty(); }));
-    EXPECT_TRUE(gone.results.empty());
+    AnswerFromAnotherThread(L"after");
+    EXPECT_EQ(std::vector<std::wstring>{L"before"}, gone.results);
+}
+
+// Runs a program of this test's folder to its end; its exit code, or -1.
+DWORD RunBesideThisTest(const std::wstring& name) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self);
+    path = path.substr(0, path.find_last_of(L'\\') + 1) + name;
+    std::wstring command = L"\"" + path + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(path.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return static_cast<DWORD>(-1);
+    }
+    CloseHandle(process.hThread);
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &code);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+TEST(PaymentBridgeAtExit, ResultArrivingAfterTheBridgeIsGoneIsDropped) {
+    EXPECT_EQ(0u, RunBesideThisTest(L"payment_late_result_probe.exe"));
 }
 
 TEST_F(PaymentBridge, ForgettingAnotherHostKeepsTheOrderHost) {
