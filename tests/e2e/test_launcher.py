@@ -98,6 +98,11 @@ class LauncherTest(unittest.TestCase):
         self.assertTrue(game, "no maximised game window after the login click")
         return process, login, game[0]
 
+    def assert_statistics_events(self, expected):
+        self.assertIsNotNone(self.session.statistics, "the build reports to "
+                             f"{self.session.statistics_url!r}, not to a loopback server")
+        self.assertEqual(self.session.statistics_events(), expected)
+
     def game_requests(self):
         return self.session.page_requests("/game.html")
 
@@ -174,8 +179,7 @@ class LoginWindow(LauncherTest):
         self.assert_exits(process)
         self.assertEqual(session.reg_query(UNINSTALL + r"\hlvn", "lunchNum"),
                          ("REG_DWORD", "0x2"))
-        if session.statistics:
-            self.assertEqual(session.statistics_events(), ["clientFirstRun", "clientRun"])
+        self.assert_statistics_events(["clientFirstRun", "clientRun"])
 
 
 class GameWindow(LauncherTest):
@@ -225,8 +229,7 @@ class GameWindow(LauncherTest):
                                                 if w["hwnd"] == game["hwnd"]], 2, 0.05))
         self.assert_exits(process)
         self.assertFalse(os.path.exists(self.archiver), "7z.dll was not deleted")
-        if session.statistics:
-            self.assertEqual(session.statistics_events(), ["clientFirstRun", "clientGameFirstRun"])
+        self.assert_statistics_events(["clientFirstRun", "clientGameFirstRun"])
 
 
 class GameAltF4(LauncherTest):
