@@ -6,6 +6,7 @@ import base64
 import datetime
 import os
 import re
+import signal
 import sys
 import time
 import unittest
@@ -311,6 +312,31 @@ class OneGameWindow(LauncherTest):
         self.assertEqual([w["hwnd"] for w in session.windows(title=TITLE, cls="MainWndClass")],
                          [game["hwnd"]])
         session.post(game, WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
+
+
+class LostEngine(LauncherTest):
+    def test_a_system_close_after_the_engine_died_ends_the_launcher_at_once(self):
+        session = self.session
+        process, _, game = self.open_game()
+        self.shown_panel(game)
+        # The browser engine dies with everything it started, its shell included.
+        engine = session.engine_processes()
+        self.assertTrue(engine, "no engine process found")
+        for pid in engine:
+            os.kill(pid, signal.SIGKILL)
+        self.assertTrue(wait_until(lambda: not session.engine_processes(), 10, 0.1))
+        # The windows stay; a system close ends the game.
+        self.assertIsNone(process.poll())
+        self.assertTrue([w for w in session.windows(visible=True) if w["hwnd"] == game["hwnd"]])
+        session.post(game, WM_SYSCOMMAND, SC_CLOSE)
+        self.assertTrue(wait_until(lambda: not session.windows(title=TITLE), 10, 0.05))
+        # Nothing waits on the lost engine (before, about 15 s went by here with
+        # the mutex held); the bound is far above the normal end.
+        self.assert_exits(process, timeout=5)
+        self.assertEqual(session.engine_processes(), [])
+        process = self.launch()
+        session.post(self.login_window(process), WM_SYSCOMMAND, SC_CLOSE)
         self.assert_exits(process)
 
 
