@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -168,13 +169,6 @@ TEST_F(PaymentBridge, RefusesOrdersItCannotPassOnFaithfully) {
         {"time above 64 bits",
          LR"({"order_id":"A1","time":9223372036854775808,)" + kStrings + L"}"},
         {"time null", LR"({"order_id":"A1","time":null,)" + kStrings + L"}"},
-        {"a hundred thousand nested arrays", std::wstring(100000, L'[')},
-        {"a hundred thousand nested objects",
-         LR"({"order_id":"A1",)" + kStrings + L"," + Repeat(LR"("x":{)", 100000) + L"}"},
-        {"balanced nesting a hundred thousand deep",
-         std::wstring(100000, L'[') + std::wstring(100000, L']')},
-        {"tens of megabytes", LR"({"order_id":"A1",)" + kStrings + LR"(,"note":")" +
-                                  std::wstring(32 << 20, L'x') + L"\"}"},
     };
     RecordingHost host;
     Bridge().SetOrderHost(&host);
@@ -184,6 +178,27 @@ TEST_F(PaymentBridge, RefusesOrdersItCannotPassOnFaithfully) {
     }
     EXPECT_TRUE(log.Records().empty());
     EXPECT_TRUE(host.results.empty());
+}
+
+// Under Wine a program that dies of a stack overflow may still end with exit
+// code 0, so these orders are submitted in a child process that must report
+// its own end with a code of its own.
+TEST(PaymentBridgeDeathTest, HostileTextsAreRefusedAndTheProgramGoesOn) {
+    constexpr int kAllRefused = 3;
+    const std::wstring cases[] = {
+        std::wstring(100000, L'['),
+        LR"({"order_id":"A1",)" + kStrings + L"," + Repeat(LR"("x":{)", 100000) + L"}",
+        std::wstring(100000, L'[') + std::wstring(100000, L']'),
+        LR"({"order_id":"A1",)" + kStrings + LR"(,"note":")" + std::wstring(32 << 20, L'x') +
+            L"\"}",
+    };
+    EXPECT_EXIT(
+        {
+            int refused = 0;
+            for (const std::wstring& order : cases) refused += Submit(order) == -1;
+            std::exit(refused == static_cast<int>(std::size(cases)) ? kAllRefused : 1);
+        },
+        ::testing::ExitedWithCode(kAllRefused), "");
 }
 
 TEST_F(PaymentBridge, InitialisesWithTheGameCredentials) {
