@@ -280,19 +280,23 @@ class CloseFromOutside(LauncherTest):
         self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
 
 
-# A login page whose button sends a frame and the top document to the game at once.
-TWO_WAY_LOGIN = """<!DOCTYPE html>
+# A login page whose button sends three frames to the game at once: each
+# refused navigation reaches the login window as a request for the game.
+MANY_WAY_LOGIN = """<!DOCTYPE html>
 <html><head><meta charset="utf-8"></head>
 <body style="margin: 0; width: 730px; height: 380px">
 <button id="login" type="button"
         style="position: absolute; left: 265px; top: 150px; width: 200px; height: 60px">go</button>
-<iframe id="frame" style="position: absolute; left: 0; top: 300px; width: 80px; height: 40px">
-</iframe>
+<div style="position: absolute; left: 0; top: 300px">
+  <iframe width="60" height="40"></iframe><iframe width="60" height="40"></iframe>
+  <iframe width="60" height="40"></iframe>
+</div>
 <script>
   window.addEventListener("load", function () { fetch("/loaded?page=login"); });
   document.getElementById("login").addEventListener("click", function () {
-    document.getElementById("frame").src = "/game.html?client=1&server=frame";
-    location.href = "/game.html?client=1&server=demo";
+    document.querySelectorAll("iframe").forEach(function (frame, i) {
+      frame.src = "/game.html?client=1&server=frame" + i;
+    });
   });
 </script>
 </body></html>
@@ -300,10 +304,10 @@ TWO_WAY_LOGIN = """<!DOCTYPE html>
 
 
 class OneGameWindow(LauncherTest):
-    def test_two_requests_for_the_game_open_one_game_window(self):
+    def test_requests_for_the_game_at_once_open_one_game_window(self):
         session = self.session
         with open(os.path.join(session.work_dir, "site", "login.html"), "w") as f:
-            f.write(TWO_WAY_LOGIN)
+            f.write(MANY_WAY_LOGIN)
         process, login, game = self.open_game()
         # Every request for the game has reached the login window before it is gone.
         self.assertTrue(wait_until(lambda: not [w for w in session.windows()
