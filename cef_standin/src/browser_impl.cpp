@@ -132,14 +132,29 @@ void BrowserImpl::CloseBrowser(bool force_close) {
             if (self->closing_ || self->closed_) return;
             self->closing_ = true;
         }
-        const std::string target = "{\"targetId\":" + JsonQuote(self->target_id()) + "}";
         // An ordinary close lets the page's unload handlers run first.
         if (force_close) {
-            Runtime::Get()->connection().SendAsync("Target.closeTarget", target, "", nullptr);
+            self->CloseTarget();
         } else {
-            self->session().SendAsync("Page.close", "");
+            self->session().SendAsync("Page.close", "", GoneIfRefused(self));
         }
     });
+}
+
+void BrowserImpl::CloseTarget() {
+    Runtime::Get()->connection().SendAsync("Target.closeTarget",
+                                           "{\"targetId\":" + JsonQuote(target_id()) + "}", "",
+                                           GoneIfRefused(this));
+}
+
+DevToolsConnection::ResultCallback BrowserImpl::GoneIfRefused(CefRefPtr<BrowserImpl> browser) {
+    // A page the engine cannot close (lost with the engine, or already gone)
+    // is gone: the close completes without waiting for the engine.
+    return [browser](const DevToolsMessage& answer) {
+        if (answer.ok) return;
+        if (Runtime* runtime = Runtime::Get())
+            runtime->ui().Post([browser] { browser->OnTargetGone(); });
+    };
 }
 
 void BrowserImpl::OnWindowDestroyed() {
@@ -158,10 +173,7 @@ void BrowserImpl::OnWindowDestroyed() {
         return;
     }
     // The host destroyed the window (with its parent): the page goes too.
-    if (!closing) {
-        Runtime::Get()->connection().SendAsync(
-            "Target.closeTarget", "{\"targetId\":" + JsonQuote(target_id()) + "}", "", nullptr);
-    }
+    if (!closing) CloseTarget();
 }
 
 void BrowserImpl::OnTargetGone() {

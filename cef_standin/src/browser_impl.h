@@ -69,6 +69,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   private:
     BrowserImpl(int id, CefRefPtr<CefClient> client, bool is_popup);
     bool Attach(const std::string& target_id, const std::string& session_id);
+    // Closes the page target without unloading it.
+    void CloseTarget();
+    // Result handler of a close command: a refusal means the page is gone.
+    static DevToolsConnection::ResultCallback GoneIfRefused(CefRefPtr<BrowserImpl> browser);
     // Reader thread: the page runs; its first load goes.
     void OnStarted();
     // Under mutex_.
