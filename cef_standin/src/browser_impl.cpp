@@ -191,7 +191,8 @@ void BrowserImpl::OnTargetGone() {
         ReportClosed();
         return;
     }
-    CefRefPtr<CefLifeSpanHandler> life_span = client_ ? client_->GetLifeSpanHandler() : nullptr;
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
     if (!life_span || !life_span->DoClose(this)) {
         PostMessageW(GetAncestor(window_, GA_ROOT), WM_CLOSE, 0, 0);
     }
@@ -202,7 +203,8 @@ void BrowserImpl::ReportClosed() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (closed_) return;
     }
-    CefRefPtr<CefLifeSpanHandler> life_span = client_ ? client_->GetLifeSpanHandler() : nullptr;
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
     if (life_span) life_span->OnBeforeClose(this);
     Finish();
 }
@@ -210,11 +212,13 @@ void BrowserImpl::ReportClosed() {
 void BrowserImpl::Finish() {
     std::map<std::string, CefRefPtr<FrameImpl>> frames;
     CefRefPtr<BrowserImpl> devtools;
+    CefRefPtr<CefClient> client;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         closed_ = true;
         frames.swap(frames_);
         devtools.swap(devtools_);
+        client.swap(client_);
     }
     Runtime* runtime = Runtime::Get();
     for (auto& entry : frames) {

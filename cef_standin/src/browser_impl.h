@@ -42,7 +42,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     CefRefPtr<CefBrowser> GetBrowser() override { return this; }
     void CloseBrowser(bool force_close) override;
     CefWindowHandle GetWindowHandle() override { return window_; }
-    CefRefPtr<CefClient> GetClient() override { return client_; }
+    CefRefPtr<CefClient> GetClient() override { return client(); }
     CefRefPtr<CefRequestContext> GetRequestContext() override;
     void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
                       const CefBrowserSettings& settings,
@@ -51,6 +51,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     bool HasDevTools() override;
 
     // For the runtime and the view.
+    CefRefPtr<CefClient> client() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return client_;
+    }
     DevToolsSession& session() { return *session_; }
     const std::string& target_id() const { return session_->target_id(); }
     BrowserView* view() { return view_.get(); }
@@ -91,7 +95,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     void Finish();
 
     const int id_;
-    const CefRefPtr<CefClient> client_;
+    // Released once the close is reported, so that no reference to the
+    // client's objects outlives the browser (CEF checks this at shutdown).
+    CefRefPtr<CefClient> client_;
     const bool is_popup_;
     HWND window_ = nullptr;
     std::unique_ptr<DevToolsSession> session_;
