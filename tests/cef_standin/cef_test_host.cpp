@@ -23,6 +23,7 @@ class RuntimeEnvironment : public ::testing::Environment {
         ASSERT_TRUE(CefInitialize(args, TestSettings(TemporaryProfile()), new TestApp(), nullptr));
     }
     void TearDown() override {
+        TestClient::WaitForUiThread();
         CefShutdown();
         const std::wstring folder = Wide(TemporaryProfile()) + L'\0';
         SHFILEOPSTRUCTW op{};
@@ -68,6 +69,7 @@ int HostMode(const std::string& mode, const std::string& profile) {
     client->WaitFor("closed", [](const Report&) { return true; });
     browser = nullptr;
     DestroyWindow(parent);
+    TestClient::WaitForUiThread();
     CefShutdown();
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "include/base/cef_callback.h"
+#include "include/wrapper/cef_closure_task.h"
+
 void TestClient::Add(Report report) {
     report.thread = GetCurrentThreadId();
     std::lock_guard<std::mutex> lock(mutex_);
@@ -37,6 +40,16 @@ bool TestClient::WaitFor(const std::string& kind, const std::function<bool(const
 void TestClient::Pump(double seconds) {
     WaitFor(
         "", [](const Report&) { return false; }, seconds);
+}
+
+bool TestClient::WaitForUiThread() {
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const bool posted =
+        CefPostTask(TID_UI, base::BindOnce([](HANDLE event) { SetEvent(event); }, done));
+    const bool ran = posted && WaitForSingleObject(done, 10000) == WAIT_OBJECT_0;
+    // A task that did not run in time may still set the event later.
+    if (ran) CloseHandle(done);
+    return ran;
 }
 
 CefRefPtr<CefBrowser> TestClient::WaitForBrowser(double seconds) {

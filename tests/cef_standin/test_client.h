@@ -80,6 +80,10 @@ class TestClient : public CefClient,
                  double seconds = 20);
     // Takes this thread's window messages for |seconds|.
     void Pump(double seconds);
+    // Waits until the runtime's UI thread has run what it was doing, such as
+    // letting go of a closed browser's client after OnBeforeClose; CEF must
+    // not be shut down before.
+    static bool WaitForUiThread();
     // The first browser created for this client (waits for it).
     CefRefPtr<CefBrowser> WaitForBrowser(double seconds = 20);
     // The result of SetPreference for the minimum font size in OnAfterCreated.

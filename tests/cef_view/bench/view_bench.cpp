@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "include/cef_app.h"
+#include "include/base/cef_callback.h"
 #include "include/cef_client.h"
+#include "include/wrapper/cef_closure_task.h"
 
 namespace {
 
@@ -160,6 +162,12 @@ int main() {
     client->browser_ = nullptr;
     Pump(10, [&] { return client->closed_.load(); });
     DestroyWindow(parent);
+    // The runtime lets go of the client right after OnBeforeClose, on its UI
+    // thread; CEF is shut down only after that.
+    HANDLE released = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CefPostTask(TID_UI, base::BindOnce([](HANDLE event) { SetEvent(event); }, released));
+    WaitForSingleObject(released, 10000);
+    CloseHandle(released);
     CefShutdown();
     return 0;
 }
