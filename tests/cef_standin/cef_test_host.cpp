@@ -70,6 +70,8 @@ int HostMode(const std::string& mode, const std::string& profile) {
     browser = nullptr;
     DestroyWindow(parent);
     TestClient::WaitForUiThread();
+    // The client's references to the runtime's objects go before shutdown.
+    client = nullptr;
     CefShutdown();
     return 0;
 }
