@@ -2,10 +2,10 @@
 # The fixture "wine" boots a fresh prefix before the first test and ends the
 # run's wineserver and display after the last one.
 #
-# Wine on this machine runs 64-bit programs only, and the kernel refuses
-# 32-bit executables. A 32-bit tree builds every test program but does not
-# enable testing, so ctest finds no tests there; the tests the functions
-# below declare are then never written out.
+# The build machine's Wine (Debian's wine64) runs 64-bit Windows programs
+# only. A 32-bit tree builds every test program but does not enable testing,
+# so ctest finds no tests there; the tests the functions below declare are
+# then never written out.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     enable_testing()
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything for Windows x86_64 and i686, checks
 # the machine type of every program and DLL, and runs every test under Wine.
-# Tests run on x86_64 only: this machine runs no 32-bit programs.
+# Tests run on x86_64 only: Wine here runs no 32-bit Windows programs.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
