@@ -1,10 +1,12 @@
 #include "browser_v8_handler.h"
 
 #include "message_handlers.h"
+#include "include/wrapper/cef_helpers.h"
 
 bool CBrowserV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value>,
                                 const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& retval,
                                 CefString&) {
+    CEF_REQUIRE_RENDERER_THREAD();
     if (messageHandlers.count(name.ToWString()) == 0) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "browser_v8_handler.h"
 #include "message_handlers.h"
+#include "include/wrapper/cef_helpers.h"
 
 void CefAppHandler::OnBeforeCommandLineProcessing(const CefString&,
                                                   CefRefPtr<CefCommandLine> command_line) {
@@ -18,6 +19,7 @@ void CefAppHandler::OnBeforeCommandLineProcessing(const CefString&,
 
 void CefAppHandler::OnContextCreated(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                                      CefRefPtr<CefV8Context> context) {
+    CEF_REQUIRE_RENDERER_THREAD();
     CefRefPtr<CefV8Value> external = CefV8Value::CreateObject(nullptr, nullptr);
     context->GetGlobal()->SetValue("external", external, V8_PROPERTY_ATTRIBUTE_NONE);
     for (const auto& entry : messageHandlers) {

@@ -12,6 +12,8 @@
 namespace {
 
 const char kUserAgent[] = "payment/360pay";
+// How long shutting down waits for browsers still open to close.
+constexpr DWORD kCloseWaitMs = 1000;
 
 }  // namespace
 
@@ -30,7 +32,11 @@ bool CefBrowserObject::CefInit(CefInitParams params, int& exitCode) {
     return CefInitialize(mainArgs, settings, app, nullptr);
 }
 
-void CefBrowserObject::CefShutDown() { CefShutdown(); }
+void CefBrowserObject::CefShutDown() {
+    // CEF shuts down only once every browser has reported its close.
+    GetClientHandler()->CloseAllBrowsers(kCloseWaitMs);
+    CefShutdown();
+}
 
 std::string CefBrowserObject::CefProcessType() {
     CefRefPtr<CefCommandLine> commandLine = CefCommandLine::CreateCommandLine();
@@ -54,11 +60,11 @@ bool CefBrowserObject::CreateBrowser(HWND parent, const std::string& url, RECT r
                                          CefBrowserSettings(), nullptr, nullptr);
 }
 
-CefRefPtr<CefBrowser> CefBrowserObject::GetBrowser() const {
+CefBrowser* CefBrowserObject::GetBrowser() const {
     if (hostWindow == nullptr) {
         return nullptr;
     }
-    return GetClientHandler()->FindBrowser(hostWindow);
+    return GetClientHandler()->FindBrowser(hostWindow).get();
 }
 
 void CefBrowserObject::ResizeBrowser(RECT rect) {

@@ -12,8 +12,6 @@
 #endif
 
 class CefBrowser;
-template <class T>
-class CefRefPtr;
 
 // Start-up record handed to CefBrowserObject::CefInit; the two folders are UTF-8.
 struct CefInitParams {
@@ -57,7 +55,9 @@ class WEBHULL_API CefBrowserObject {
 
   private:
     static std::string getUserAgent();
-    CefRefPtr<CefBrowser> GetBrowser() const;
+    // This object's browser once recorded, else null; not owned (the client
+    // handler's table keeps it alive until the browser has closed).
+    CefBrowser* GetBrowser() const;
 
     HWND hostWindow = nullptr;
 };

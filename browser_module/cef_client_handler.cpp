@@ -1,5 +1,6 @@
 #include "cef_client_handler.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "code_page.h"
@@ -7,6 +8,7 @@
 #include "host_message.h"
 #include "message_handlers.h"
 #include "web_messages.h"
+#include "include/wrapper/cef_helpers.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ CefClientHandler::CefClientHandler()
 bool CefClientHandler::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
                                                 CefProcessId,
                                                 CefRefPtr<CefProcessMessage> message) {
+    CEF_REQUIRE_UI_THREAD();
     const auto handler = messageHandlers.find(message->GetName().ToWString());
     if (handler == messageHandlers.end()) {
         return false;
@@ -47,12 +50,14 @@ bool CefClientHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<Ce
                                      CefLifeSpanHandler::WindowOpenDisposition, bool,
                                      const CefPopupFeatures&, CefWindowInfo&, CefRefPtr<CefClient>&,
                                      CefBrowserSettings&, CefRefPtr<CefDictionaryValue>&, bool*) {
+    CEF_REQUIRE_UI_THREAD();
     PostHostText(GetHostWindow(browser), WM_WEB_POPUP, target_url.ToString(),
                  browser->GetIdentifier());
     return true;
 }
 
 void CefClientHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
+    CEF_REQUIRE_UI_THREAD();
     const HWND host = GetHostWindow(browser);
     {
         std::lock_guard<std::mutex> guard(tableLock);
@@ -68,6 +73,7 @@ void CefClientHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 }
 
 void CefClientHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
+    CEF_REQUIRE_UI_THREAD();
     // The copy keeps every reference until the end, so the last release of
     // the erased entry happens outside the lock.
     std::vector<std::pair<HWND, CefRefPtr<CefBrowser>>> recorded;
@@ -88,6 +94,7 @@ void CefClientHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
 }
 
 void CefClientHandler::OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int) {
+    CEF_REQUIRE_UI_THREAD();
     if (frame->IsMain()) {
         PostHostMessage(GetHostWindow(browser), WM_WEB_LOAD_END,
                         static_cast<WPARAM>(browser->GetIdentifier()), 0);
@@ -97,6 +104,7 @@ void CefClientHandler::OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFra
 void CefClientHandler::OnBeforeContextMenu(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                                            CefRefPtr<CefContextMenuParams>,
                                            CefRefPtr<CefMenuModel> model) {
+    CEF_REQUIRE_UI_THREAD();
     model->Clear();
     model->AddItem(DEVTOOLS_COMMAND_ID, L"开发者工具");
 }
@@ -104,6 +112,7 @@ void CefClientHandler::OnBeforeContextMenu(CefRefPtr<CefBrowser>, CefRefPtr<CefF
 bool CefClientHandler::OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
                                             CefRefPtr<CefContextMenuParams>, int command_id,
                                             CefContextMenuHandler::EventFlags) {
+    CEF_REQUIRE_UI_THREAD();
     if (command_id != DEVTOOLS_COMMAND_ID) {
         return false;
     }
@@ -113,6 +122,7 @@ bool CefClientHandler::OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRe
 
 bool CefClientHandler::OnKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
                                   CefEventHandle) {
+    CEF_REQUIRE_UI_THREAD();
     if (event.type != KEYEVENT_RAWKEYDOWN || event.windows_key_code != VK_F2) {
         return false;
     }
@@ -122,6 +132,7 @@ bool CefClientHandler::OnKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
 
 bool CefClientHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
                                       CefRefPtr<CefRequest> request, bool, bool) {
+    CEF_REQUIRE_UI_THREAD();
     const std::string url = request->GetURL().ToString();
     const HWND host = GetHostWindow(browser);
     for (const std::string& fragment : BlockUrlsOf(host)) {
@@ -136,12 +147,14 @@ bool CefClientHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<C
 CefRefPtr<CefResourceRequestHandler> CefClientHandler::GetResourceRequestHandler(
     CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefRequest>, bool, bool, const CefString&,
     bool&) {
+    CEF_REQUIRE_IO_THREAD();
     return this;
 }
 
 CefResourceRequestHandler::ReturnValue CefClientHandler::OnBeforeResourceLoad(
     CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefRequest> request,
     CefRefPtr<CefCallback>) {
+    CEF_REQUIRE_IO_THREAD();
     CefRequest::HeaderMap headers;
     request->GetHeaderMap(headers);
     headers.emplace("cefVersion", cefVersion);
@@ -186,6 +199,33 @@ CefRefPtr<CefBrowser> CefClientHandler::FindBrowser(HWND host) const {
     std::lock_guard<std::mutex> guard(tableLock);
     const auto found = browsers.find(host);
     return found == browsers.end() ? nullptr : found->second;
+}
+
+bool CefClientHandler::CloseAllBrowsers(DWORD waitMs) {
+    std::vector<CefRefPtr<CefBrowser>> open;
+    {
+        std::lock_guard<std::mutex> guard(tableLock);
+        for (const auto& entry : browsers) open.push_back(entry.second);
+    }
+    for (const auto& browser : open) browser->GetHost()->CloseBrowser(true);
+    open.clear();
+    const ULONGLONG deadline = GetTickCount64() + waitMs;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(tableLock);
+            if (browsers.empty()) return true;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                                  static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
+                                  QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
 }
 
 void CefClientHandler::SetBlockUrls(HWND host, std::vector<std::string> urls) {

@@ -99,6 +99,10 @@ class CefClientHandler : public CefClient,
 
     // The browser recorded for host, or null.
     CefRefPtr<CefBrowser> FindBrowser(HWND host) const;
+    // Closes every browser still recorded and waits up to waitMs for their
+    // OnBeforeClose, running this thread's messages meanwhile; true when none
+    // is left. CEF must not be shut down with browsers open.
+    bool CloseAllBrowsers(DWORD waitMs);
     // Replaces the blocked-URL fragments of host.
     void SetBlockUrls(HWND host, std::vector<std::string> urls);
 

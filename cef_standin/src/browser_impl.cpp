@@ -145,11 +145,17 @@ void BrowserImpl::CloseBrowser(bool force_close) {
 void BrowserImpl::OnWindowDestroyed() {
     view_.reset();
     bool closing = false;
+    bool target_gone = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         window_gone_ = true;
         closing = closing_;
         closing_ = true;
+        target_gone = target_gone_;
+    }
+    if (target_gone) {
+        ReportClosed();
+        return;
     }
     // The host destroyed the window (with its parent): the page goes too.
     if (!closing) {
@@ -159,17 +165,32 @@ void BrowserImpl::OnWindowDestroyed() {
 }
 
 void BrowserImpl::OnTargetGone() {
+    bool window_gone = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (closed_ || target_gone_) return;
+        target_gone_ = true;
+        window_gone = window_gone_;
+    }
+    // As in CEF: once the page has unloaded, DoClose decides; false sends
+    // WM_CLOSE to the top-level window, whose destruction takes the browser
+    // window with it. A window already gone leaves nothing to decide.
+    if (window_gone) {
+        ReportClosed();
+        return;
+    }
+    CefRefPtr<CefLifeSpanHandler> life_span = client_ ? client_->GetLifeSpanHandler() : nullptr;
+    if (!life_span || !life_span->DoClose(this)) {
+        PostMessageW(GetAncestor(window_, GA_ROOT), WM_CLOSE, 0, 0);
+    }
+}
+
+void BrowserImpl::ReportClosed() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (closed_) return;
     }
     CefRefPtr<CefLifeSpanHandler> life_span = client_ ? client_->GetLifeSpanHandler() : nullptr;
-    const bool client_closes_window = life_span && life_span->DoClose(this);
-    if (!window_gone_ && !client_closes_window) {
-        DetachBrowserWindow(window_);
-        view_.reset();
-        DestroyWindow(window_);
-    }
     if (life_span) life_span->OnBeforeClose(this);
     Finish();
 }

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "include/internal/cef_win.h"
+#include "include/cef_base.h"
 
 namespace cef_standin {
 

@@ -138,6 +138,18 @@ class CommandLineImpl : public CefCommandLine {
     std::wstring program_;
     std::vector<std::pair<std::wstring, std::wstring>> switches_;
     std::vector<std::wstring> arguments_;
+
+  public:
+    // CefCommandLine, not supported: CEF's failure values.
+    CefRefPtr<CefCommandLine> Copy() override { return {}; }
+    void InitFromArgv(int, const char* const*) override {}
+    void Reset() override {}
+    void GetArgv(std::vector<CefString>&) override {}
+    void SetProgram(const CefString&) override {}
+    bool HasArguments() override { return {}; }
+    void PrependWrapper(const CefString&) override {}
+
+  private:
     IMPLEMENT_REFCOUNTING(CommandLineImpl);
 };
 

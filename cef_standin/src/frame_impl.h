@@ -7,6 +7,7 @@
 #include <string>
 
 #include "include/cef_frame.h"
+#include "include/cef_urlrequest.h"
 #include "include/cef_v8.h"
 
 namespace cef_standin {
@@ -54,6 +55,28 @@ class FrameImpl : public CefFrame {
     std::string parent_id_;
     int context_id_ = 0;
     bool valid_ = true;
+
+  public:
+    // CefFrame, not supported: CEF's failure values.
+    void Undo() override {}
+    void Redo() override {}
+    void Cut() override {}
+    void Copy() override {}
+    void Paste() override {}
+    void Delete() override {}
+    void SelectAll() override {}
+    void ViewSource() override {}
+    void GetSource(CefRefPtr<CefStringVisitor>) override {}
+    void GetText(CefRefPtr<CefStringVisitor>) override {}
+    void LoadRequest(CefRefPtr<CefRequest>) override {}
+    bool IsFocused() override { return {}; }
+    void VisitDOM(CefRefPtr<CefDOMVisitor>) override {}
+    CefRefPtr<CefURLRequest> CreateURLRequest(CefRefPtr<CefRequest>,
+                                              CefRefPtr<CefURLRequestClient>) override {
+        return {};
+    }
+
+  private:
     IMPLEMENT_REFCOUNTING(FrameImpl);
 };
 

@@ -20,6 +20,12 @@ class ProcessMessageImpl : public CefProcessMessage {
   private:
     const CefString name_;
     CefRefPtr<CefListValue> arguments_;
+
+  public:
+    // CefProcessMessage, not supported: CEF's failure values.
+    CefRefPtr<CefSharedMemoryRegion> GetSharedMemoryRegion() override { return {}; }
+
+  private:
     IMPLEMENT_REFCOUNTING(ProcessMessageImpl);
 };
 

@@ -3,9 +3,11 @@
 // call, and carries process messages to and from the browser process.
 #include "renderer_main.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 
+#include "include/cef_urlrequest.h"
 #include "json_text.h"
 #include "pipe_channel.h"
 #include "v8_impl.h"
@@ -47,6 +49,7 @@ class RendererProcess {
 };
 
 RendererProcess* g_process = nullptr;
+std::atomic<DWORD> g_renderer_thread{0};
 
 class RendererFrame : public CefFrame {
   public:
@@ -90,6 +93,28 @@ class RendererFrame : public CefFrame {
     const bool is_main_;
     CefString url_;
     bool valid_ = true;
+
+  public:
+    // CefFrame, not supported: CEF's failure values.
+    void Undo() override {}
+    void Redo() override {}
+    void Cut() override {}
+    void Copy() override {}
+    void Paste() override {}
+    void Delete() override {}
+    void SelectAll() override {}
+    void ViewSource() override {}
+    void GetSource(CefRefPtr<CefStringVisitor>) override {}
+    void GetText(CefRefPtr<CefStringVisitor>) override {}
+    void LoadRequest(CefRefPtr<CefRequest>) override {}
+    bool IsFocused() override { return {}; }
+    void VisitDOM(CefRefPtr<CefDOMVisitor>) override {}
+    CefRefPtr<CefURLRequest> CreateURLRequest(CefRefPtr<CefRequest>,
+                                              CefRefPtr<CefURLRequestClient>) override {
+        return {};
+    }
+
+  private:
     IMPLEMENT_REFCOUNTING(RendererFrame);
 };
 
@@ -113,6 +138,26 @@ class RendererBrowser : public CefBrowser {
   private:
     const int id_;
     const int64_t main_frame_id_;
+
+  public:
+    // CefBrowser, not supported: CEF's failure values.
+    bool CanGoBack() override { return {}; }
+    void GoBack() override {}
+    bool CanGoForward() override { return {}; }
+    void GoForward() override {}
+    bool IsLoading() override { return {}; }
+    void Reload() override {}
+    void ReloadIgnoreCache() override {}
+    void StopLoad() override {}
+    bool HasDocument() override { return {}; }
+    CefRefPtr<CefFrame> GetFocusedFrame() override { return {}; }
+    CefRefPtr<CefFrame> GetFrame(int64) override { return {}; }
+    CefRefPtr<CefFrame> GetFrame(const CefString&) override { return {}; }
+    size_t GetFrameCount() override { return {}; }
+    void GetFrameIdentifiers(std::vector<int64>&) override {}
+    void GetFrameNames(std::vector<CefString>&) override {}
+
+  private:
     IMPLEMENT_REFCOUNTING(RendererBrowser);
 };
 
@@ -270,9 +315,15 @@ int RunSubProcess(CefRefPtr<CefApp> app) {
     if (!channel.Connect(command_line->GetSwitchValue("cef-standin-pipe").ToWString())) return 1;
     RendererProcess process(channel, app ? app->GetRenderProcessHandler() : nullptr);
     g_process = &process;
+    g_renderer_thread = GetCurrentThreadId();
     const int exit_code = process.Run();
+    g_renderer_thread = 0;
     g_process = nullptr;
     return exit_code;
+}
+
+bool IsRendererThread() {
+    return g_renderer_thread != 0 && g_renderer_thread == GetCurrentThreadId();
 }
 
 }  // namespace cef_standin

@@ -1,6 +1,7 @@
 // The one request context: the engine's profile. Preferences are the
 // engine's; only values it already has can be "set".
 #include "include/cef_request_context.h"
+#include "include/cef_request_context_handler.h"
 
 namespace {
 
@@ -19,6 +20,41 @@ class RequestContextImpl : public CefRequestContext {
         }
         error = "preference is not supported";
         return false;
+    }
+
+  private:
+  public:
+    // CefPreferenceManager, not supported: CEF's failure values.
+    bool HasPreference(const CefString&) override { return {}; }
+    CefRefPtr<CefValue> GetPreference(const CefString&) override { return {}; }
+    CefRefPtr<CefDictionaryValue> GetAllPreferences(bool) override { return {}; }
+    bool CanSetPreference(const CefString&) override { return {}; }
+    // CefRequestContext, not supported: CEF's failure values.
+    bool IsSame(CefRefPtr<CefRequestContext>) override { return {}; }
+    bool IsSharingWith(CefRefPtr<CefRequestContext>) override { return {}; }
+    bool IsGlobal() override { return {}; }
+    CefRefPtr<CefRequestContextHandler> GetHandler() override { return {}; }
+    CefString GetCachePath() override { return {}; }
+    CefRefPtr<CefCookieManager> GetCookieManager(CefRefPtr<CefCompletionCallback>) override {
+        return {};
+    }
+    bool RegisterSchemeHandlerFactory(const CefString&, const CefString&,
+                                      CefRefPtr<CefSchemeHandlerFactory>) override {
+        return {};
+    }
+    bool ClearSchemeHandlerFactories() override { return {}; }
+    void ClearCertificateExceptions(CefRefPtr<CefCompletionCallback>) override {}
+    void ClearHttpAuthCredentials(CefRefPtr<CefCompletionCallback>) override {}
+    void CloseAllConnections(CefRefPtr<CefCompletionCallback>) override {}
+    void ResolveHost(const CefString&, CefRefPtr<CefResolveCallback>) override {}
+    void LoadExtension(const CefString&, CefRefPtr<CefDictionaryValue>,
+                       CefRefPtr<CefExtensionHandler>) override {}
+    bool DidLoadExtension(const CefString&) override { return {}; }
+    bool HasExtension(const CefString&) override { return {}; }
+    bool GetExtensions(std::vector<CefString>&) override { return {}; }
+    CefRefPtr<CefExtension> GetExtension(const CefString&) override { return {}; }
+    CefRefPtr<CefMediaRouter> GetMediaRouter(CefRefPtr<CefCompletionCallback>) override {
+        return {};
     }
 
   private:

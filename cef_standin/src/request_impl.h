@@ -42,6 +42,23 @@ class RequestImpl : public CefRequest {
     bool url_changed_ = false;
     bool method_changed_ = false;
     bool headers_changed_ = false;
+
+  public:
+    // CefRequest, not supported: CEF's failure values.
+    void SetReferrer(const CefString&, ReferrerPolicy) override {}
+    CefString GetReferrerURL() override { return {}; }
+    CefRequest::ReferrerPolicy GetReferrerPolicy() override { return {}; }
+    CefRefPtr<CefPostData> GetPostData() override { return {}; }
+    void SetPostData(CefRefPtr<CefPostData>) override {}
+    void Set(const CefString&, const CefString&, CefRefPtr<CefPostData>,
+             const HeaderMap&) override {}
+    int GetFlags() override { return {}; }
+    void SetFlags(int) override {}
+    CefString GetFirstPartyForCookies() override { return {}; }
+    void SetFirstPartyForCookies(const CefString&) override {}
+    CefRequest::TransitionType GetTransitionType() override { return {}; }
+
+  private:
     IMPLEMENT_REFCOUNTING(RequestImpl);
 };
 

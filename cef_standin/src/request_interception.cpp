@@ -6,6 +6,11 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "browser_impl.h"
 #include "json_text.h"
 #include "request_impl.h"
@@ -70,8 +75,9 @@ void FailRequest(DevToolsSession& session, const std::string& request_id) {
     session.SendAsync("Fetch.failRequest", Quoted(request_id) + ",\"errorReason\":\"Aborted\"}");
 }
 
-// Sends the request on with what the handlers changed. Several values of
-// one name travel as one header, joined with ", ".
+// Sends the request on with what the handlers changed. As in CEF, the
+// header map's entries are applied one after another, so of several values
+// of one name (compared without case) the last one is sent.
 void ContinueRequest(DevToolsSession& session, const std::string& request_id,
                      RequestImpl& request) {
     std::string params = Quoted(request_id);
@@ -82,20 +88,23 @@ void ContinueRequest(DevToolsSession& session, const std::string& request_id,
     if (request.headers_changed()) {
         CefRequest::HeaderMap headers;
         request.GetHeaderMap(headers);
-        params += ",\"headers\":[";
-        bool first = true;
-        for (auto it = headers.begin(); it != headers.end();) {
-            auto range = headers.equal_range(it->first);
-            std::string value;
-            for (auto v = range.first; v != range.second; ++v) {
-                if (v != range.first) value += ", ";
-                value += v->second.ToString();
+        std::vector<std::pair<std::string, std::string>> applied;
+        for (const auto& header : headers) {
+            const std::string name = header.first.ToString();
+            auto same = std::find_if(applied.begin(), applied.end(), [&name](const auto& entry) {
+                return _stricmp(entry.first.c_str(), name.c_str()) == 0;
+            });
+            if (same == applied.end()) {
+                applied.emplace_back(name, header.second.ToString());
+            } else {
+                same->second = header.second.ToString();
             }
-            if (!first) params += ",";
-            first = false;
-            params += "{\"name\":" + JsonQuote(it->first.ToString()) +
-                      ",\"value\":" + JsonQuote(value) + "}";
-            it = range.second;
+        }
+        params += ",\"headers\":[";
+        for (size_t i = 0; i < applied.size(); ++i) {
+            if (i > 0) params += ",";
+            params += "{\"name\":" + JsonQuote(applied[i].first) +
+                      ",\"value\":" + JsonQuote(applied[i].second) + "}";
         }
         params += "]";
     }

@@ -194,7 +194,11 @@ void Runtime::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         browsers = browsers_;
     }
-    for (auto& entry : browsers) entry.second->CloseBrowser(true);
+    // As in CEF, every browser still open is reported closed.
+    for (auto& entry : browsers) {
+        CefRefPtr<BrowserImpl> browser = entry.second;
+        ui_.RunAndWait([browser] { browser->ReportClosed(); });
+    }
     ui_.Stop();
     io_.Stop();
     connection_.Send("Browser.close", "", "", 3000);

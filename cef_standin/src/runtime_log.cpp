@@ -12,6 +12,8 @@ std::atomic<bool> g_enabled{false};
 
 void EnableLog(bool enabled) { g_enabled = enabled; }
 
+bool LogEnabled() { return g_enabled; }
+
 void Log(const std::string& line) {
     if (!g_enabled) return;
     std::fprintf(stderr, "[libcef] %s\n", line.c_str());

@@ -8,6 +8,7 @@
 namespace cef_standin {
 
 void EnableLog(bool enabled);
+bool LogEnabled();
 void Log(const std::string& line);
 
 }  // namespace cef_standin

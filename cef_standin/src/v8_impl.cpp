@@ -113,6 +113,69 @@ class V8ValueImpl : public CefV8Value {
         return nullptr;
     }
 
+  public:
+    // CefV8Value, not supported: CEF's failure values.
+
+    bool IsDate() override { return {}; }
+
+    bool IsArrayBuffer() override { return {}; }
+
+    bool IsPromise() override { return {}; }
+
+    bool IsSame(CefRefPtr<CefV8Value>) override { return {}; }
+
+    CefBaseTime GetDateValue() override { return {}; }
+
+    bool IsUserCreated() override { return {}; }
+
+    bool HasException() override { return {}; }
+
+    CefRefPtr<CefV8Exception> GetException() override { return {}; }
+
+    bool ClearException() override { return {}; }
+
+    bool WillRethrowExceptions() override { return {}; }
+
+    bool SetRethrowExceptions(bool) override { return {}; }
+
+    bool HasValue(int) override { return {}; }
+
+    bool DeleteValue(const CefString&) override { return {}; }
+
+    bool DeleteValue(int) override { return {}; }
+
+    bool SetValue(int, CefRefPtr<CefV8Value>) override { return {}; }
+
+    bool SetValue(const CefString&, AccessControl, PropertyAttribute) override { return {}; }
+
+    bool SetUserData(CefRefPtr<CefBaseRefCounted>) override { return {}; }
+
+    CefRefPtr<CefBaseRefCounted> GetUserData() override { return {}; }
+
+    int GetExternallyAllocatedMemory() override { return {}; }
+
+    int AdjustExternallyAllocatedMemory(int) override { return {}; }
+
+    CefRefPtr<CefV8ArrayBufferReleaseCallback> GetArrayBufferReleaseCallback() override {
+        return {};
+    }
+
+    bool NeuterArrayBuffer() override { return {}; }
+
+    CefRefPtr<CefV8Value> ExecuteFunction(CefRefPtr<CefV8Value>, const CefV8ValueList&) override {
+        return {};
+    }
+
+    CefRefPtr<CefV8Value> ExecuteFunctionWithContext(CefRefPtr<CefV8Context>, CefRefPtr<CefV8Value>,
+                                                     const CefV8ValueList&) override {
+        return {};
+    }
+
+    bool ResolvePromise(CefRefPtr<CefV8Value>) override { return {}; }
+
+    bool RejectPromise(const CefString&) override { return {}; }
+
+  private:
     IMPLEMENT_REFCOUNTING(V8ValueImpl);
 };
 
@@ -289,3 +352,8 @@ CefRefPtr<CefV8Value> CefV8Value::CreateFunction(const CefString& name,
     result->handler_ = handler;
     return result.get();
 }
+
+// Every context the runtime enters is entered by the page's own call.
+CefRefPtr<CefV8Context> CefV8Context::GetEnteredContext() { return cef_standin::CurrentContext(); }
+
+bool CefV8Context::InContext() { return cef_standin::CurrentContext() != nullptr; }

@@ -31,6 +31,18 @@ class V8ContextImpl : public CefV8Context {
     CefRefPtr<CefFrame> frame_;
     CefRefPtr<CefV8Value> global_;
     bool valid_ = true;
+
+  public:
+    // CefV8Context, not supported: CEF's failure values.
+    CefRefPtr<CefTaskRunner> GetTaskRunner() override { return {}; }
+    bool Enter() override { return {}; }
+    bool Exit() override { return {}; }
+    bool Eval(const CefString&, const CefString&, int, CefRefPtr<CefV8Value>&,
+              CefRefPtr<CefV8Exception>&) override {
+        return {};
+    }
+
+  private:
     IMPLEMENT_REFCOUNTING(V8ContextImpl);
 };
 

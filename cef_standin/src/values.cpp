@@ -79,6 +79,18 @@ class ValueImpl : public CefValue {
     }
 
     Entry entry_;
+
+  public:
+    // CefValue, not supported: CEF's failure values.
+    bool IsOwned() override { return {}; }
+    bool IsSame(CefRefPtr<CefValue>) override { return {}; }
+    bool IsEqual(CefRefPtr<CefValue>) override { return {}; }
+    CefRefPtr<CefBinaryValue> GetBinary() override { return {}; }
+    CefRefPtr<CefDictionaryValue> GetDictionary() override { return {}; }
+    bool SetBinary(CefRefPtr<CefBinaryValue>) override { return {}; }
+    bool SetDictionary(CefRefPtr<CefDictionaryValue>) override { return {}; }
+
+  private:
     IMPLEMENT_REFCOUNTING(ValueImpl);
 };
 
@@ -185,6 +197,18 @@ class ListValueImpl : public CefListValue {
 
     std::vector<Entry> entries_;
     bool read_only_ = false;
+
+  public:
+    // CefListValue, not supported: CEF's failure values.
+    bool IsOwned() override { return {}; }
+    bool IsSame(CefRefPtr<CefListValue>) override { return {}; }
+    bool IsEqual(CefRefPtr<CefListValue>) override { return {}; }
+    CefRefPtr<CefBinaryValue> GetBinary(size_t) override { return {}; }
+    CefRefPtr<CefDictionaryValue> GetDictionary(size_t) override { return {}; }
+    bool SetBinary(size_t, CefRefPtr<CefBinaryValue>) override { return {}; }
+    bool SetDictionary(size_t, CefRefPtr<CefDictionaryValue>) override { return {}; }
+
+  private:
     IMPLEMENT_REFCOUNTING(ListValueImpl);
 };
 
@@ -192,6 +216,37 @@ class DictionaryValueImpl : public CefDictionaryValue {
   public:
     bool IsValid() override { return true; }
     size_t GetSize() override { return 0; }
+
+  private:
+  public:
+    // CefDictionaryValue, not supported: CEF's failure values.
+    bool IsOwned() override { return {}; }
+    bool IsReadOnly() override { return {}; }
+    bool IsSame(CefRefPtr<CefDictionaryValue>) override { return {}; }
+    bool IsEqual(CefRefPtr<CefDictionaryValue>) override { return {}; }
+    CefRefPtr<CefDictionaryValue> Copy(bool) override { return {}; }
+    bool Clear() override { return {}; }
+    bool HasKey(const CefString&) override { return {}; }
+    bool GetKeys(KeyList&) override { return {}; }
+    bool Remove(const CefString&) override { return {}; }
+    CefValueType GetType(const CefString&) override { return {}; }
+    CefRefPtr<CefValue> GetValue(const CefString&) override { return {}; }
+    bool GetBool(const CefString&) override { return {}; }
+    int GetInt(const CefString&) override { return {}; }
+    double GetDouble(const CefString&) override { return {}; }
+    CefString GetString(const CefString&) override { return {}; }
+    CefRefPtr<CefBinaryValue> GetBinary(const CefString&) override { return {}; }
+    CefRefPtr<CefDictionaryValue> GetDictionary(const CefString&) override { return {}; }
+    CefRefPtr<CefListValue> GetList(const CefString&) override { return {}; }
+    bool SetValue(const CefString&, CefRefPtr<CefValue>) override { return {}; }
+    bool SetNull(const CefString&) override { return {}; }
+    bool SetBool(const CefString&, bool) override { return {}; }
+    bool SetInt(const CefString&, int) override { return {}; }
+    bool SetDouble(const CefString&, double) override { return {}; }
+    bool SetString(const CefString&, const CefString&) override { return {}; }
+    bool SetBinary(const CefString&, CefRefPtr<CefBinaryValue>) override { return {}; }
+    bool SetDictionary(const CefString&, CefRefPtr<CefDictionaryValue>) override { return {}; }
+    bool SetList(const CefString&, CefRefPtr<CefListValue>) override { return {}; }
 
   private:
     IMPLEMENT_REFCOUNTING(DictionaryValueImpl);

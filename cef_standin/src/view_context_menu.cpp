@@ -17,6 +17,27 @@ class ContextMenuParams : public CefContextMenuParams {
     const POINT point_;
     const CefString link_url_;
     const CefString page_url_;
+
+  public:
+    // CefContextMenuParams, not supported: CEF's failure values.
+    CefContextMenuParams::TypeFlags GetTypeFlags() override { return {}; }
+    CefString GetUnfilteredLinkUrl() override { return {}; }
+    CefString GetSourceUrl() override { return {}; }
+    bool HasImageContents() override { return {}; }
+    CefString GetTitleText() override { return {}; }
+    CefString GetFrameUrl() override { return {}; }
+    CefString GetFrameCharset() override { return {}; }
+    CefContextMenuParams::MediaType GetMediaType() override { return {}; }
+    CefContextMenuParams::MediaStateFlags GetMediaStateFlags() override { return {}; }
+    CefString GetSelectionText() override { return {}; }
+    CefString GetMisspelledWord() override { return {}; }
+    bool GetDictionarySuggestions(std::vector<CefString>&) override { return {}; }
+    bool IsEditable() override { return {}; }
+    bool IsSpellCheckEnabled() override { return {}; }
+    CefContextMenuParams::EditStateFlags GetEditStateFlags() override { return {}; }
+    bool IsCustomMenu() override { return {}; }
+
+  private:
     IMPLEMENT_REFCOUNTING(ContextMenuParams);
 };
 

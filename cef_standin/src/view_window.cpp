@@ -1,7 +1,6 @@
 // The view of a browser window: paints the page's screencast, follows the
 // window's size, and hands mouse and keys to the page after the client's
 // keyboard and context-menu handlers have had their say.
-#include <windowsx.h>
 
 #include "browser_impl.h"
 #include "browser_view.h"
@@ -12,6 +11,9 @@
 #include "view_input.h"
 #include "view_screencast.h"
 #include "wide_text.h"
+
+// After CEF's headers: its macros (GetNextSibling, ...) clash with CEF's method names.
+#include <windowsx.h>
 
 namespace cef_standin {
 namespace {

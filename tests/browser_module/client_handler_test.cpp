@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cef_client_handler.h"
+#include "cef_threads_fake.h"
 #include "counting_heap.h"
 #include "fakes.h"
 #include "message_handlers.h"
@@ -302,7 +305,7 @@ TEST_F(ClientHandlerTest, OrderRequestPostsTheFirstTextInTheAnsiCodePage) {
 TEST_F(ClientHandlerTest, MessagesWithoutAHandlerAreNotHandled) {
     HostWithChild a;
     EXPECT_THAT(messageHandlers, ElementsAre(Pair(L"CefOderRequest", testing::_)));
-    for (const char* name : {"CefOrderRequest", "cefoderrequest", ""}) {
+    for (const char* name : {"CefOrderRequest", "cefoderrequest", "CefOderRequest "}) {
         auto message = CefProcessMessage::Create(name);
         message->GetArgumentList()->SetString(0, "{}");
         EXPECT_FALSE(handler->OnProcessMessageReceived(
@@ -326,4 +329,39 @@ TEST_F(ClientHandlerTest, NothingIsLeftBehindForAVanishedHost) {
     CallOnBeforePopup(*handler, browser, L"http://a/");
     handler->OnProcessMessageReceived(browser, frame, PID_RENDERER, message);
     EXPECT_EQ(LiveHeapBlocks(), before);
+}
+
+// CEF calls each handler on one thread and the handler asserts it; a call on
+// another thread ends the process with the failed check's message, as with
+// CEF's checks on.
+TEST_F(ClientHandlerTest, HandlersEndTheProcessOnTheWrongThread) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    HostWithChild a;
+    auto browser = FakeBrowser::Make(1, a.child);
+    auto request = FakeRequest::Make("http://127.0.0.1/page");
+    struct Case {
+        const char* name;
+        cef_thread_id_t rightThread;
+        cef_thread_id_t wrongThread;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"OnBeforeBrowse", TID_UI, TID_IO,
+         [&] { handler->OnBeforeBrowse(browser, FakeFrame::Make(true), request, false, false); }},
+        {"OnAfterCreated", TID_UI, TID_IO, [&] { handler->OnAfterCreated(browser); }},
+        {"OnLoadEnd", TID_UI, TID_RENDERER,
+         [&] { handler->OnLoadEnd(browser, FakeFrame::Make(true), 200); }},
+        {"OnBeforeResourceLoad", TID_IO, TID_UI,
+         [&] { handler->OnBeforeResourceLoad(browser, FakeFrame::Make(true), request, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ScopedCefThread on(c.rightThread);
+            c.call();
+        }
+        ScopedCefThread on(c.wrongThread);
+        EXPECT_DEATH(c.call(), "Check failed: CefCurrentlyOn");
+    }
+    Posted(a.host);
 }

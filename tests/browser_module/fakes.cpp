@@ -80,7 +80,7 @@ CefString FakeMenuModel::GetLabelAt(size_t index) {
     return index < items.size() ? CefString(items[index].second) : CefString();
 }
 
-CefMenuItemType FakeMenuModel::GetTypeAt(size_t index) {
+CefMenuModel::MenuItemType FakeMenuModel::GetTypeAt(size_t index) {
     if (index >= items.size()) {
         return MENUITEMTYPE_NONE;
     }

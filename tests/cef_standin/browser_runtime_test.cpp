@@ -41,8 +41,7 @@ bool WaitForServer(const std::string& fragment, TestClient& client) {
 class BrowserTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        parent_ = CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                  900, 700, nullptr, nullptr, nullptr, nullptr);
+        parent_ = MakeParent();
         client_ = new TestClient();
     }
 
@@ -53,6 +52,11 @@ class BrowserTest : public ::testing::Test {
             client_->WaitFor("closed", [](const Report&) { return true; });
         }
         DestroyWindow(parent_);
+    }
+
+    static HWND MakeParent() {
+        return CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
+                               700, nullptr, nullptr, nullptr, nullptr);
     }
 
     // Makes the browser on |path| and waits for its main frame to load.
@@ -188,8 +192,10 @@ TEST_F(BrowserTest, CancelledNavigationLeavesPageWhereItWas) {
 }
 
 TEST_F(BrowserTest, HeaderEditsReachServerForEverySubResource) {
+    // Entries are applied in order, names without case: the last one counts.
     client_->extra_headers.insert(std::make_pair("X-Test", "one"));
     client_->extra_headers.insert(std::make_pair("X-Test", "two"));
+    client_->extra_headers.insert(std::make_pair("x-test", "three"));
     client_->extra_headers.insert(std::make_pair("payment", "360pay"));
     Open("/resources.html");
     for (const char* path :
@@ -197,7 +203,7 @@ TEST_F(BrowserTest, HeaderEditsReachServerForEverySubResource) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(WaitForServer(path, *client_));
         LoggedRequest request = ServerRequests(path).front();
-        EXPECT_EQ(request.Header("X-Test"), std::vector<std::string>{"one, two"});
+        EXPECT_EQ(request.Header("X-Test"), std::vector<std::string>{"three"});
         EXPECT_EQ(request.Header("payment"), std::vector<std::string>{"360pay"});
         EXPECT_EQ(request.Header("User-Agent"), std::vector<std::string>{kTestUserAgent});
         ASSERT_EQ(request.Header("Accept-Language").size(), 1u);
@@ -320,9 +326,10 @@ TEST_F(BrowserTest, ExecuteJavaScriptRunsInFrame) {
     EXPECT_TRUE(WaitForServer("/exec-marker?index", *client_));
 }
 
-TEST_F(BrowserTest, CloseBrowserClosesPageAndWindow) {
+TEST_F(BrowserTest, CloseSendsWmCloseToTheTopLevelWindowWhenDoCloseDeclines) {
     for (bool force : {false, true}) {
         SCOPED_TRACE(force ? "forced" : "ordinary");
+        if (!IsWindow(parent_)) parent_ = MakeParent();
         client_ = new TestClient();
         Open("/index.html");
         HWND window = browser_->GetHost()->GetWindowHandle();
@@ -330,10 +337,31 @@ TEST_F(BrowserTest, CloseBrowserClosesPageAndWindow) {
         browser_->GetHost()->CloseBrowser(force);
         ASSERT_TRUE(client_->WaitFor("closed", [&](const Report& r) { return r.browser == id; }));
         EXPECT_EQ(client_->Reports("do-close").size(), 1u);
+        // The parent's default WM_CLOSE handling destroyed it, and the browser
+        // window with it.
+        EXPECT_FALSE(IsWindow(parent_));
         EXPECT_FALSE(IsWindow(window));
         EXPECT_FALSE(browser_->IsValid());
         browser_ = nullptr;
     }
+}
+
+TEST_F(BrowserTest, ClientThatHandlesTheCloseKeepsItsWindowUntilItDestroysIt) {
+    client_->handle_close = true;
+    Open("/index.html");
+    HWND window = browser_->GetHost()->GetWindowHandle();
+    const int id = browser_->GetIdentifier();
+    browser_->GetHost()->CloseBrowser(false);
+    ASSERT_TRUE(client_->WaitFor("do-close", [&](const Report& r) { return r.browser == id; }));
+    client_->Pump(0.5);
+    EXPECT_TRUE(IsWindow(parent_));
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(client_->Reports("closed").empty());
+
+    DestroyWindow(parent_);
+    ASSERT_TRUE(client_->WaitFor("closed", [&](const Report& r) { return r.browser == id; }));
+    EXPECT_EQ(client_->Reports("do-close").size(), 1u);
+    browser_ = nullptr;
 }
 
 }  // namespace

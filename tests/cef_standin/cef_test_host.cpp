@@ -36,10 +36,11 @@ class RuntimeEnvironment : public ::testing::Environment {
     static std::wstring Wide(const std::string& text) { return CefString(text).ToWString(); }
 };
 
-// Lifecycle runs: "run" and "crash" start the runtime with the profile
-// folder argv[2] and make one browser; when the file "release" appears in
-// that folder, "run" shuts down and "crash" exits without shutting down;
-// "start" only reports whether the runtime started.
+// Lifecycle runs: "run", "open" and "crash" start the runtime with the
+// profile folder argv[2] and make one browser; when the file "release"
+// appears in that folder, "run" closes the browser and shuts down, "open"
+// shuts down with the browser still open, and "crash" exits without shutting
+// down; "start" only reports whether the runtime started.
 int HostMode(const std::string& mode, const std::string& profile) {
     CefMainArgs args(GetModuleHandleW(nullptr));
     const bool started = CefInitialize(args, TestSettings(profile), new TestApp(), nullptr);
@@ -58,6 +59,10 @@ int HostMode(const std::string& mode, const std::string& profile) {
     const std::string release = profile + "\\release";
     while (GetFileAttributesA(release.c_str()) == INVALID_FILE_ATTRIBUTES) client->Pump(0.1);
     if (mode == "crash") ExitProcess(3);
+    if (mode == "open") {
+        CefShutdown();
+        return 0;
+    }
     CefRefPtr<CefBrowser> browser = client->WaitForBrowser();
     browser->GetHost()->CloseBrowser(true);
     client->WaitFor("closed", [](const Report&) { return true; });

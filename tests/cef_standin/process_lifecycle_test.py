@@ -2,6 +2,8 @@
 """Process model of the runtime, seen from Linux: the engine gets the
 runtime's and the application's switches, one renderer process runs beside
 the host, and neither outlives the host, whether it shuts down or dies.
+Shutting down with a browser open reports its close to the client, which
+CEF's wrapper, with its checks on, refuses as a reference held at shutdown.
 A runtime without an engine does not start."""
 import os
 import subprocess
@@ -63,7 +65,7 @@ def wait_until(predicate, seconds):
 
 def start(mode, profile):
     return subprocess.Popen([WINE_RUN, HOST, f"--host-mode={mode}", "Z:" + profile.replace("/", "\\")],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
 
 def fail(message):
@@ -90,6 +92,7 @@ def check_run(mode):
             fail(f"{mode}: expected one renderer process, found {renderers()}")
         open(os.path.join(profile, "release"), "w").close()
         code = host.wait(timeout=90)
+        errors = host.stderr.read()
     finally:
         if host.poll() is None:
             # The Windows process outlives its wrapper; end it by its own id.
@@ -100,6 +103,8 @@ def check_run(mode):
     expected = 0 if mode == "run" else 3
     if code != expected:
         fail(f"{mode}: host exit code {code}, expected {expected}")
+    if mode == "open" and "Object reference incorrectly held at CefShutdown" not in errors:
+        fail(f"open: no close reported at shutdown: {errors}")
     if not wait_until(lambda: not engine_family(profile) and not renderers(), 30):
         fail(f"{mode}: left behind {engine_family(profile)} {renderers()}")
     print(f"{mode}: ok")
@@ -119,5 +124,6 @@ def check_no_engine():
 
 
 check_run("run")
+check_run("open")
 check_run("crash")
 check_no_engine()

@@ -59,8 +59,9 @@ bool TestClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefP
 }
 
 bool TestClient::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
-                               const CefString& target_url, const CefString&, WindowOpenDisposition,
-                               bool, const CefPopupFeatures&, CefWindowInfo&, CefRefPtr<CefClient>&,
+                               const CefString& target_url, const CefString&,
+                               CefLifeSpanHandler::WindowOpenDisposition, bool,
+                               const CefPopupFeatures&, CefWindowInfo&, CefRefPtr<CefClient>&,
                                CefBrowserSettings&, CefRefPtr<CefDictionaryValue>&, bool*) {
     Add(Report{"popup", browser->GetIdentifier(), target_url.ToString()});
     return refuse_popups;
@@ -83,7 +84,7 @@ void TestClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 
 bool TestClient::DoClose(CefRefPtr<CefBrowser> browser) {
     Add(Report{"do-close", browser->GetIdentifier()});
-    return false;
+    return handle_close;
 }
 
 void TestClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {

@@ -38,6 +38,8 @@ class TestClient : public CefClient,
     // Configuration; set before the browser is made.
     std::string block_fragment;
     bool refuse_popups = true;
+    // DoClose's answer: true when the client closes the top-level window itself.
+    bool handle_close = false;
     CefRequest::HeaderMap extra_headers;
 
     CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
@@ -49,10 +51,10 @@ class TestClient : public CefClient,
                                   CefRefPtr<CefProcessMessage> message) override;
     bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                        const CefString& target_url, const CefString& target_frame_name,
-                       WindowOpenDisposition target_disposition, bool user_gesture,
-                       const CefPopupFeatures& popupFeatures, CefWindowInfo& windowInfo,
-                       CefRefPtr<CefClient>& client, CefBrowserSettings& settings,
-                       CefRefPtr<CefDictionaryValue>& extra_info,
+                       CefLifeSpanHandler::WindowOpenDisposition target_disposition,
+                       bool user_gesture, const CefPopupFeatures& popupFeatures,
+                       CefWindowInfo& windowInfo, CefRefPtr<CefClient>& client,
+                       CefBrowserSettings& settings, CefRefPtr<CefDictionaryValue>& extra_info,
                        bool* no_javascript_access) override;
     void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
     bool DoClose(CefRefPtr<CefBrowser> browser) override;

@@ -1,0 +1,59 @@
+# CEF 109 as a third-party dependency: its headers and the static wrapper
+# library libcef_dll_wrapper, built unmodified from a CEF distribution tree.
+# Clients reach libcef.dll only through CEF's C API.
+
+set(default_cef_root "")
+if(EXISTS ${CMAKE_SOURCE_DIR}/../shared/cef/include/cef_version.h)
+    get_filename_component(default_cef_root ${CMAKE_SOURCE_DIR}/../shared/cef ABSOLUTE)
+endif()
+set(CEF_ROOT "${default_cef_root}" CACHE PATH
+    "CEF 109.1.18 distribution (include/, libcef_dll/, cef_paths.gypi, cef_paths2.gypi)")
+if(NOT EXISTS ${CEF_ROOT}/include/cef_version.h OR NOT EXISTS ${CEF_ROOT}/cef_paths2.gypi)
+    message(FATAL_ERROR "CEF_ROOT (${CEF_ROOT}) is not a CEF distribution tree")
+endif()
+
+option(HLVN_CEF_STANDIN "Build the libcef.dll stand-in over headless Chromium; OFF links the distribution's Release/libcef.lib" ON)
+
+# The .cc files of the named source lists of the distribution's gypi files.
+function(cef_sources out_var)
+    execute_process(
+        COMMAND python3 ${CMAKE_SOURCE_DIR}/cmake/cef_sources.py ${CEF_ROOT} ${ARGN}
+        OUTPUT_VARIABLE files RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "Cannot read the source lists ${ARGN} of ${CEF_ROOT}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${CEF_ROOT}/cef_paths.gypi ${CEF_ROOT}/cef_paths2.gypi)
+    set(${out_var} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Flags every translation unit that includes CEF's headers needs: mingw's
+# headers do not bring strlen in through <string> as MSVC's do. DCHECKs stay
+# on in the module and the tests, so CEF_REQUIRE_*_THREAD checks run.
+add_library(cef_headers INTERFACE)
+target_include_directories(cef_headers SYSTEM INTERFACE ${CEF_ROOT})
+target_compile_options(cef_headers INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-include cstring>)
+
+# CEF's own sources are third-party code: their warnings are not ours.
+function(cef_third_party_sources)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -w)
+endfunction()
+
+cef_sources(wrapper_sources autogen_client_side libcef_dll_wrapper_sources_base
+    libcef_dll_wrapper_sources_common)
+cef_third_party_sources(${wrapper_sources})
+add_library(libcef_dll_wrapper STATIC ${wrapper_sources})
+target_compile_definitions(libcef_dll_wrapper PRIVATE WRAPPING_CEF_SHARED PUBLIC DCHECK_ALWAYS_ON)
+target_link_libraries(libcef_dll_wrapper PUBLIC cef_headers)
+
+if(NOT HLVN_CEF_STANDIN)
+    add_library(libcef SHARED IMPORTED GLOBAL)
+    set_target_properties(libcef PROPERTIES
+        IMPORTED_IMPLIB ${CEF_ROOT}/Release/libcef.lib
+        IMPORTED_LOCATION ${CEF_ROOT}/Release/libcef.dll)
+endif()
+
+# What a CEF client links: the wrapper, and libcef.dll through its C API.
+add_library(hlvn_cef INTERFACE)
+add_library(hlvn::cef ALIAS hlvn_cef)
+target_link_libraries(hlvn_cef INTERFACE libcef_dll_wrapper libcef)
