@@ -13,7 +13,7 @@ namespace {
 
 const char kUserAgent[] = "payment/360pay";
 // How long shutting down waits for browsers still open to close.
-constexpr DWORD kCloseWaitMs = 1000;
+constexpr DWORD kCloseWaitMs = 5000;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "cef_client_handler.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "code_page.h"
@@ -8,6 +9,8 @@
 #include "host_message.h"
 #include "message_handlers.h"
 #include "web_messages.h"
+#include "include/base/cef_callback.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace {
@@ -210,25 +213,41 @@ bool CefClientHandler::CloseAllBrowsers(DWORD waitMs) {
     for (const auto& browser : open) browser->GetHost()->CloseBrowser(true);
     open.clear();
     const ULONGLONG deadline = GetTickCount64() + waitMs;
+    const auto remaining = [deadline] {
+        const ULONGLONG now = GetTickCount64();
+        return now >= deadline ? DWORD{0} : static_cast<DWORD>(deadline - now);
+    };
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(tableLock);
-            if (browsers.empty()) return true;
+            if (browsers.empty()) break;
         }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE,
-                                  static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
-                                  QS_ALLINPUT);
+        if (remaining() == 0) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(remaining(), 20), QS_ALLINPUT);
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
     }
+    // CEF lets go of a browser's references to this handler right after its
+    // OnBeforeClose, on its UI thread: a task queued behind runs once it has.
+    std::shared_ptr<void> done(CreateEventW(nullptr, TRUE, FALSE, nullptr), CloseHandle);
+    if (!done.get() ||
+        !CefPostTask(
+            TID_UI,
+            base::BindOnce([](std::shared_ptr<void> event) { SetEvent(event.get()); }, done))) {
+        return true;
+    }
+    return WaitForSingleObject(done.get(), remaining()) == WAIT_OBJECT_0;
 }
 
 void CefClientHandler::SetBlockUrls(HWND host, std::vector<std::string> urls) {
+    // Without a host window the list belongs to no browser; key 0 is where
+    // developer-tools browsers, which have no host, are looked up.
+    if (!host) {
+        return;
+    }
     std::lock_guard<std::mutex> guard(tableLock);
     blockUrls[host] = std::move(urls);
 }

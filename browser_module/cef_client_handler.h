@@ -103,7 +103,7 @@ class CefClientHandler : public CefClient,
     // OnBeforeClose, running this thread's messages meanwhile; true when none
     // is left. CEF must not be shut down with browsers open.
     bool CloseAllBrowsers(DWORD waitMs);
-    // Replaces the blocked-URL fragments of host.
+    // Replaces the blocked-URL fragments of host; a list for no host is dropped.
     void SetBlockUrls(HWND host, std::vector<std::string> urls);
 
   private:

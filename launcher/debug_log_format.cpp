@@ -9,7 +9,8 @@ std::string LogFileName(const std::string& prefix, const SYSTEMTIME& date) {
 }
 
 std::string CallSiteFileName(const std::string& path) {
-    const size_t slash = path.rfind('\\');
+    // Windows takes both separators; compilers on other systems write '/'.
+    const size_t slash = path.find_last_of("\\/");
     if (slash == std::string::npos || slash == 0) return path;
     return path.substr(slash + 1);
 }

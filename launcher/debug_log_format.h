@@ -9,8 +9,8 @@
 // prefix + "_year_month_day.log", numbers without leading zeros.
 std::string LogFileName(const std::string& prefix, const SYSTEMTIME& date);
 
-// The call site's file name: the text after the last backslash, or the whole
-// path when it has none or only a leading one.
+// The call site's file name: the text after the last backslash or slash, or
+// the whole path when it has none or only a leading one.
 std::string CallSiteFileName(const std::string& path);
 
 // "2024-05-03 14:07:09. 45 [Main<59>wWinMain] : message"; milliseconds are

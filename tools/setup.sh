@@ -12,7 +12,7 @@ packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev libz-mingw-w64-dev rapidjson-dev googletest
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-    wine wine64 xvfb x11-utils xauth xdotool imagemagick fonts-wqy-microhei chromium
+    wine wine64 xvfb x11-utils xauth xdotool imagemagick fonts-wqy-microhei chromium locales
 )
 
 missing=()
@@ -23,6 +23,15 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}" >&2
     apt-get update >&2
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2
+fi
+
+# Wine takes its Unix code page from this locale; without it every non-ASCII
+# path or variable reaching a Windows program loses its high bits.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+    echo "Generating the zh_CN.UTF-8 locale" >&2
+    sed -i 's/^# *\(zh_CN\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -qx 'zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' >> /etc/locale.gen
+    locale-gen >&2
 fi
 
 "$here/deps/build-deps.sh" "$@" | tail -n 1

@@ -104,7 +104,8 @@ void BrowserImpl::OnFrameStoppedLoading(const std::string& frame_id) {
         frame = it->second;
     }
     frame->load_pending = false;
-    CefRefPtr<CefLoadHandler> load = client_ ? client_->GetLoadHandler() : nullptr;
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
     if (load) load->OnLoadEnd(this, frame.get(), frame->status);
 }
 
@@ -124,7 +125,8 @@ void BrowserImpl::OnFrameDetached(const std::string& frame_id) {
 void BrowserImpl::OnLoadFailed(const std::string& frame_id, const std::string& error, bool canceled,
                                const std::string& url) {
     CefRefPtr<FrameImpl> frame = FrameFor(frame_id);
-    CefRefPtr<CefLoadHandler> load = client_ ? client_->GetLoadHandler() : nullptr;
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
     if (!frame || !load) return;
     cef_errorcode_t code = canceled ? ERR_ABORTED : ERR_FAILED;
     if (error == "net::ERR_CONNECTION_REFUSED") code = ERR_CONNECTION_REFUSED;

@@ -132,14 +132,29 @@ void BrowserImpl::CloseBrowser(bool force_close) {
             if (self->closing_ || self->closed_) return;
             self->closing_ = true;
         }
-        const std::string target = "{\"targetId\":" + JsonQuote(self->target_id()) + "}";
         // An ordinary close lets the page's unload handlers run first.
         if (force_close) {
-            Runtime::Get()->connection().SendAsync("Target.closeTarget", target, "", nullptr);
+            self->CloseTarget();
         } else {
-            self->session().SendAsync("Page.close", "");
+            self->session().SendAsync("Page.close", "", GoneIfRefused(self));
         }
     });
+}
+
+void BrowserImpl::CloseTarget() {
+    Runtime::Get()->connection().SendAsync("Target.closeTarget",
+                                           "{\"targetId\":" + JsonQuote(target_id()) + "}", "",
+                                           GoneIfRefused(this));
+}
+
+DevToolsConnection::ResultCallback BrowserImpl::GoneIfRefused(CefRefPtr<BrowserImpl> browser) {
+    // A page the engine cannot close (lost with the engine, or already gone)
+    // is gone: the close completes without waiting for the engine.
+    return [browser](const DevToolsMessage& answer) {
+        if (answer.ok) return;
+        if (Runtime* runtime = Runtime::Get())
+            runtime->ui().Post([browser] { browser->OnTargetGone(); });
+    };
 }
 
 void BrowserImpl::OnWindowDestroyed() {
@@ -158,10 +173,7 @@ void BrowserImpl::OnWindowDestroyed() {
         return;
     }
     // The host destroyed the window (with its parent): the page goes too.
-    if (!closing) {
-        Runtime::Get()->connection().SendAsync(
-            "Target.closeTarget", "{\"targetId\":" + JsonQuote(target_id()) + "}", "", nullptr);
-    }
+    if (!closing) CloseTarget();
 }
 
 void BrowserImpl::OnTargetGone() {
@@ -179,7 +191,8 @@ void BrowserImpl::OnTargetGone() {
         ReportClosed();
         return;
     }
-    CefRefPtr<CefLifeSpanHandler> life_span = client_ ? client_->GetLifeSpanHandler() : nullptr;
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
     if (!life_span || !life_span->DoClose(this)) {
         PostMessageW(GetAncestor(window_, GA_ROOT), WM_CLOSE, 0, 0);
     }
@@ -190,7 +203,8 @@ void BrowserImpl::ReportClosed() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (closed_) return;
     }
-    CefRefPtr<CefLifeSpanHandler> life_span = client_ ? client_->GetLifeSpanHandler() : nullptr;
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
     if (life_span) life_span->OnBeforeClose(this);
     Finish();
 }
@@ -198,11 +212,13 @@ void BrowserImpl::ReportClosed() {
 void BrowserImpl::Finish() {
     std::map<std::string, CefRefPtr<FrameImpl>> frames;
     CefRefPtr<BrowserImpl> devtools;
+    CefRefPtr<CefClient> client;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         closed_ = true;
         frames.swap(frames_);
         devtools.swap(devtools_);
+        client.swap(client_);
     }
     Runtime* runtime = Runtime::Get();
     for (auto& entry : frames) {

@@ -42,7 +42,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     CefRefPtr<CefBrowser> GetBrowser() override { return this; }
     void CloseBrowser(bool force_close) override;
     CefWindowHandle GetWindowHandle() override { return window_; }
-    CefRefPtr<CefClient> GetClient() override { return client_; }
+    CefRefPtr<CefClient> GetClient() override { return client(); }
     CefRefPtr<CefRequestContext> GetRequestContext() override;
     void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
                       const CefBrowserSettings& settings,
@@ -51,6 +51,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     bool HasDevTools() override;
 
     // For the runtime and the view.
+    CefRefPtr<CefClient> client() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return client_;
+    }
     DevToolsSession& session() { return *session_; }
     const std::string& target_id() const { return session_->target_id(); }
     BrowserView* view() { return view_.get(); }
@@ -69,6 +73,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   private:
     BrowserImpl(int id, CefRefPtr<CefClient> client, bool is_popup);
     bool Attach(const std::string& target_id, const std::string& session_id);
+    // Closes the page target without unloading it.
+    void CloseTarget();
+    // Result handler of a close command: a refusal means the page is gone.
+    static DevToolsConnection::ResultCallback GoneIfRefused(CefRefPtr<BrowserImpl> browser);
     // Reader thread: the page runs; its first load goes.
     void OnStarted();
     // Under mutex_.
@@ -87,7 +95,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     void Finish();
 
     const int id_;
-    const CefRefPtr<CefClient> client_;
+    // Released once the close is reported, so that no reference to the
+    // client's objects outlives the browser (CEF checks this at shutdown).
+    CefRefPtr<CefClient> client_;
     const bool is_popup_;
     HWND window_ = nullptr;
     std::unique_ptr<DevToolsSession> session_;

@@ -51,7 +51,7 @@ void DevToolsConnection::SendAsync(const std::string& method, const std::string&
         std::lock_guard<std::mutex> lock(pending_mutex_);
         pending_[id] = std::move(callback);
     }
-    if (open_ && !closing_ && socket_.SendText(text)) return;
+    if (open_ && !closing_ && !lost_ && socket_.SendText(text)) return;
     ResultCallback failed;
     {
         std::lock_guard<std::mutex> lock(pending_mutex_);
@@ -78,6 +78,7 @@ DevToolsMessage DevToolsConnection::Send(const std::string& method, const std::s
 void DevToolsConnection::ReadLoop() {
     std::string message;
     while (socket_.Receive(message)) Dispatch(message);
+    lost_ = true;
     FailPending();
 }
 

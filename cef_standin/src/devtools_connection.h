@@ -72,6 +72,8 @@ class DevToolsConnection {
     std::map<int64_t, ResultCallback> pending_;
     std::atomic<int64_t> next_id_{1};
     std::atomic<bool> closing_{false};
+    // The engine ended the connection: every later command fails at once.
+    std::atomic<bool> lost_{false};
 };
 
 }  // namespace cef_standin

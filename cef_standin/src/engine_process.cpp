@@ -145,4 +145,6 @@ void EngineProcess::Stop() {
     done_file_.clear();
 }
 
+void EngineProcess::Abandon() { done_file_.clear(); }
+
 }  // namespace cef_standin

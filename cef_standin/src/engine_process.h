@@ -39,6 +39,8 @@ class EngineProcess {
     // Waits until the engine has ended, which it does once the DevTools
     // connection is closed.
     void Stop();
+    // Forgets a lost engine without waiting for its end.
+    void Abandon();
 
   private:
     std::wstring done_file_;

@@ -188,8 +188,8 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
     }
     const bool is_redirect = params.HasMember("redirectedRequestId");
     runtime->ui().Post([self, request_id, frame, cef_request, is_redirect] {
-        CefRefPtr<CefRequestHandler> handler =
-            self->client_ ? self->client_->GetRequestHandler() : nullptr;
+        CefRefPtr<CefClient> client = self->client();
+        CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
         bool cancel = false;
         if (handler) {
             cef_request->SetReadOnly(true);
@@ -209,7 +209,8 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
 
 void BrowserImpl::ResourceStage(const std::string& request_id, CefRefPtr<FrameImpl> frame,
                                 CefRefPtr<RequestImpl> request, bool is_navigation) {
-    CefRefPtr<CefRequestHandler> handler = client_ ? client_->GetRequestHandler() : nullptr;
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
     CefRefPtr<CefResourceRequestHandler> resource_handler;
     if (handler) {
         bool disable_default_handling = false;

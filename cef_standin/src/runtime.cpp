@@ -201,9 +201,15 @@ void Runtime::Stop() {
     }
     ui_.Stop();
     io_.Stop();
-    connection_.Send("Browser.close", "", "", 3000);
+    // An engine that no longer answers is lost: nothing is left to wait for,
+    // and its shell ends whatever of it may remain once the connection is gone.
+    const bool answered = connection_.Send("Browser.close", "", "", 3000).ok;
     connection_.Close();
-    engine_.Stop();
+    if (answered) {
+        engine_.Stop();
+    } else {
+        engine_.Abandon();
+    }
     renderer_.Stop();
     {
         std::lock_guard<std::mutex> lock(mutex_);

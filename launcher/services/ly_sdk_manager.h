@@ -25,10 +25,13 @@ class LySdkManager : public TUVAL::singleton::Singleton<LySdkManager> {
     void ForgetOrderHost(OrderHost* host);
 
     // Starts an asynchronous payment for order (JSON, ANSI code page).
-    // Returns -1 when the order is refused and nothing reaches the library.
+    // Returns -1 when the order is refused and nothing reaches the library;
+    // texts of more than 1 MiB are refused unread.
     int SubmitOrder(const std::string& order);
 
-    // Callbacks given to the library; the library may call them on any thread.
+    // Callbacks given to the library; the library may call them on any thread,
+    // also while or after the bridge is destroyed at exit. A result that finds
+    // no bridge is dropped.
     static int WINAPI OnPayResult(int code, const void* resultRecord);
     static int WINAPI OnPayEvent(int event, int arg1, int arg2);
 

@@ -35,6 +35,19 @@ UINT BaseWindow::GetResourceID() const { return kSkinPackageResource; }
 
 void BaseWindow::OnFinalMessage(HWND) { delete this; }
 
+LRESULT BaseWindow::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
+    // The window's own request, or the default handling of an SC_CLOSE that
+    // the derived window leaves to the system: the window goes.
+    if (closingForGood_ || passingClose_) {
+        handled = false;
+        return 0;
+    }
+    passingClose_ = true;
+    SendWindowMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    passingClose_ = false;
+    return 0;
+}
+
 LRESULT BaseWindow::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     return HandleHostMessage(message, wParam, lParam, handled);
 }
@@ -75,7 +88,7 @@ LRESULT BaseWindow::OnHostMessage(UINT message, WPARAM wParam, LPARAM, bool&) {
 LRESULT BaseWindow::OnWindowTimer(UINT, WPARAM wParam, LPARAM, bool&) {
     if (wParam == kCloseTimer) {
         KillTimer(GetHWND(), kCloseTimer);
-        Close(1);
+        CloseForGood(1);
     }
     return 0;
 }
@@ -83,4 +96,9 @@ LRESULT BaseWindow::OnWindowTimer(UINT, WPARAM wParam, LPARAM, bool&) {
 void BaseWindow::CloseSoon() {
     ShowWindow(SW_HIDE);
     SetTimer(GetHWND(), kCloseTimer, kCloseDelayMs, nullptr);
+}
+
+void BaseWindow::CloseForGood(UINT resultCode) {
+    closingForGood_ = true;
+    Close(resultCode);
 }

@@ -20,6 +20,8 @@ class BaseWindow : public skin::WindowImplBase {
 
     // Hides the window now and posts its close request (result code 1) 200 ms later.
     void CloseSoon();
+    // Posts the window's own close request, the one that destroys it.
+    void CloseForGood(UINT resultCode);
     // True once the embedded page has been shown (WM_WEB_PAGE_SHOWN).
     bool IsPageShown() const { return pageShown_; }
 
@@ -27,6 +29,9 @@ class BaseWindow : public skin::WindowImplBase {
     std::wstring GetSkinFolder() const override { return std::wstring(); }
     UINT GetResourceID() const override;
     void OnFinalMessage(HWND hwnd) override;
+    // A close request from outside (a task manager's End task) acts as the
+    // system menu's Close: the derived window's SC_CLOSE decides what ends.
+    LRESULT OnClose(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
     // Host messages and application messages; never changes handled.
@@ -39,4 +44,8 @@ class BaseWindow : public skin::WindowImplBase {
 
   private:
     bool pageShown_ = false;
+    // Set by CloseForGood: the close request that follows is the window's own.
+    bool closingForGood_ = false;
+    // True while a close request from outside is being turned into SC_CLOSE.
+    bool passingClose_ = false;
 };

@@ -3,6 +3,8 @@
 #include "services/ly_sdk_manager.h"
 #include "web_messages.h"
 
+#include <utility>
+
 namespace {
 
 constexpr UINT kShowTimer = 1001;
@@ -23,6 +25,17 @@ BrowserDlg::BrowserDlg(HWND owner) : owner_(owner) {}
 BrowserDlg::~BrowserDlg() {
     if (browser_) browser_->CloseBrowser(true);
 }
+
+HWND BrowserDlg::CreateAtOwner() {
+    RECT rect{};
+    GetWindowRect(owner_, &rect);
+    HWND hwnd = Create(owner_, L"", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, rect.left, rect.top,
+                       rect.right - rect.left, rect.bottom - rect.top);
+    ShowWindow(SW_HIDE);
+    return hwnd;
+}
+
+void BrowserDlg::SetGoneHandler(std::function<void()> gone) { gone_ = std::move(gone); }
 
 void BrowserDlg::OpenPage(const std::string& url) {
     browser_ = std::make_shared<CefBrowserObject>();
@@ -52,6 +65,9 @@ void BrowserDlg::CloseHost() {
     // A page load still pending shows nothing: its timer stops here, and a
     // load message still queued starts one that dies with the window.
     if (GetHWND()) KillTimer(GetHWND(), kShowTimer);
+    // The owner has let go of this host and hears nothing more from it.
+    gone_ = nullptr;
+    closing_ = true;
     Close(1);
 }
 
@@ -68,6 +84,32 @@ std::wstring BrowserDlg::GetSkinFile() const { return L"BrowserWnd.xml"; }
 UINT BrowserDlg::GetResourceID() const { return kSkinResourceId; }
 
 LRESULT BrowserDlg::OnSize(UINT, WPARAM, LPARAM, bool&) { return FitBrowser(); }
+
+LRESULT BrowserDlg::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
+    if (closing_) {
+        handled = false;
+        return 0;
+    }
+    PassCloseToOwner();
+    return 0;
+}
+
+LRESULT BrowserDlg::OnDestroy(UINT, WPARAM, LPARAM, bool& handled) {
+    if (gone_) std::exchange(gone_, nullptr)();
+    handled = false;
+    return 0;
+}
+
+LRESULT BrowserDlg::OnSysCommand(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    if ((wParam & 0xFFF0) != SC_CLOSE) {
+        handled = false;
+        return 0;
+    }
+    PassCloseToOwner();
+    return 0;
+}
+
+void BrowserDlg::PassCloseToOwner() { PostMessageW(owner_, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 LRESULT BrowserDlg::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     return HandleBrowserMessage(message, wParam, lParam, handled);

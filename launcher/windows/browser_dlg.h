@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 // stays hidden until a page has loaded, then shows itself, and passes the
 // browser module's host messages it does not handle itself to its owner.
 //
+// A system close of the host (Alt+F4 while the page has the keyboard, a
+// close request from outside) is handed to the owner as SC_CLOSE, so that it
+// acts as on the owner itself; the host closes only through CloseHost or with
+// its owner.
+//
 // Create it with new and do not delete it: after CloseHost (or once its
 // window is destroyed with its owner) the object deletes itself when its
 // window's last message has been handled.
@@ -22,6 +28,14 @@ class BrowserDlg : public skin::WindowImplBase, public OrderHost {
   public:
     explicit BrowserDlg(HWND owner);
     ~BrowserDlg() override;
+
+    // Creates the native window at the owner's window rectangle with the
+    // owners' host style, then hides it; the layout gives it its size. Null
+    // when the window cannot be created.
+    HWND CreateAtOwner();
+    // Runs gone when this window is destroyed before CloseHost, that is with
+    // its owner, so that the owner forgets it before it is deleted.
+    void SetGoneHandler(std::function<void()> gone);
 
     // Starts a new browser on url (UTF-8) in this window; sized later by FitBrowser.
     void OpenPage(const std::string& url);
@@ -40,6 +54,9 @@ class BrowserDlg : public skin::WindowImplBase, public OrderHost {
     std::wstring GetSkinFile() const override;
     UINT GetResourceID() const override;
     LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT OnClose(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     void OnFinalMessage(HWND hwnd) override;
 
@@ -49,8 +66,13 @@ class BrowserDlg : public skin::WindowImplBase, public OrderHost {
 
   private:
     void ShowLoadedPage(LPARAM timerLParam);
+    // Asks the owner to close as its system menu's Close would.
+    void PassCloseToOwner();
 
     // Empty until OpenPage and again after CloseHost.
     std::shared_ptr<CefBrowserObject> browser_;
     HWND owner_;
+    // Set by CloseHost: the close request that follows is this window's own.
+    bool closing_ = false;
+    std::function<void()> gone_;
 };

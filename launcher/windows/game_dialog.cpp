@@ -46,11 +46,8 @@ void GameDialog::InitWindow() {
 
 void GameDialog::CreateBrowserHost(HWND owner, const std::string& url) {
     browserHost_ = new BrowserDlg(owner);
-    RECT rect{};
-    GetWindowRect(owner, &rect);
-    browserHost_->Create(owner, L"", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, rect.left, rect.top,
-                         rect.right - rect.left, rect.bottom - rect.top);
-    browserHost_->ShowWindow(SW_HIDE);
+    browserHost_->SetGoneHandler([this] { browserHost_ = nullptr; });
+    browserHost_->CreateAtOwner();
     browserHost_->OpenPage(url);
     browserHost_->SetBlockUrls({kFlashHelpPage, kFlashUpdatePage});
 }

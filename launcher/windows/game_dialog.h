@@ -39,5 +39,6 @@ class GameDialog : public BaseWindow {
     skin::Control* minButton_ = nullptr;
     skin::Control* maxButton_ = nullptr;
     skin::Control* restoreButton_ = nullptr;
+    // Null again once the host is asked to close or is gone; the host owns itself.
     BrowserDlg* browserHost_ = nullptr;
 };

@@ -72,11 +72,8 @@ void LoginDialog::InitWindow() {
 
 void LoginDialog::CreateBrowserHost(const std::string& url, const std::string& blockEntry) {
     browserHost_ = new BrowserDlg(GetHWND());
-    RECT rect{};
-    GetWindowRect(GetHWND(), &rect);
-    browserHost_->Create(GetHWND(), L"", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, rect.left, rect.top,
-                         rect.right - rect.left, rect.bottom - rect.top);
-    browserHost_->ShowWindow(SW_HIDE);
+    browserHost_->SetGoneHandler([this] { browserHost_ = nullptr; });
+    browserHost_->CreateAtOwner();
     browserHost_->OpenPage(url);
     std::vector<std::string> blockUrls{HLVN_PAYMENT_WEB_HOST, "client=1", kFlashHelpPage,
                                        kFlashUpdatePage};
@@ -111,6 +108,7 @@ LRESULT LoginDialog::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bo
 }
 
 void LoginDialog::CloseAndQuit() {
+    leaving_ = true;
     if (browserHost_) {
         browserHost_->CloseHost();
         browserHost_ = nullptr;
@@ -132,14 +130,21 @@ LRESULT LoginDialog::OnHostMessage(UINT message, WPARAM wParam, LPARAM, bool&) {
 }
 
 void LoginDialog::OpenGameWindow(const std::string& url) {
+    // One hand-over: the page may ask again (a frame and the top document, a
+    // navigation and its redirect) before this window is gone.
+    if (leaving_) return;
+    leaving_ = true;
     // Without a game window the login window stays, so the player can retry.
     auto* game = new GameDialog(url);
-    if (!game->Create(nullptr, kTitle, kGameStyle, 0, 0, 0, 0, 0)) return;
+    if (!game->Create(nullptr, kTitle, kGameStyle, 0, 0, 0, 0, 0)) {
+        leaving_ = false;
+        return;
+    }
     game->ShowWindow(SW_SHOWNORMAL);
     game->Maximize();
     if (browserHost_) {
         browserHost_->CloseHost();
         browserHost_ = nullptr;
     }
-    Close(kCloseResult);
+    CloseForGood(kCloseResult);
 }

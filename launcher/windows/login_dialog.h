@@ -22,7 +22,8 @@ class LoginDialog : public BaseWindow {
     void PlaceBrowserHost();
     // Closes the window and, once it is destroyed, ends the message loop.
     void CloseAndQuit();
-    // Replaces this window by the game window showing url.
+    // Replaces this window by the game window showing url; once only, and
+    // not once the window is closing.
     void OpenGameWindow(const std::string& url);
 
   protected:
@@ -39,5 +40,8 @@ class LoginDialog : public BaseWindow {
     skin::Control* closeButton_ = nullptr;
     skin::Control* minButton_ = nullptr;
     bool quitOnDestroy_ = false;
+    // Set once the window closes or hands over to the game window.
+    bool leaving_ = false;
+    // Null again once the host is asked to close or is gone; the host owns itself.
     BrowserDlg* browserHost_ = nullptr;
 };

@@ -128,6 +128,37 @@ TEST_F(BrowserHost, ReportsNothingAfterCloseHost) {
     EXPECT_EQ(1u, owner.Count(WM_WEB_PAGE_SHOWN));
 }
 
+TEST_F(BrowserHost, HandsSystemClosesToItsOwnerAndStays) {
+    CountedHost* host = CreateHost(owner);
+    HWND hwnd = host->GetHWND();
+    bool gone = false;
+    host->SetGoneHandler([&gone] { gone = true; });
+    // Alt+F4 or the system menu while the page has the keyboard, then a
+    // close request from outside.
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_SYSCOMMAND) == 2; }, 10000));
+    for (const TestOwner::Received& received : owner.received()) {
+        EXPECT_EQ(static_cast<WPARAM>(SC_CLOSE), received.wParam);
+    }
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_EQ(1, CountedHost::Live());
+    EXPECT_FALSE(gone);
+    host->CloseHost();
+    ASSERT_TRUE(PumpUntil([] { return CountedHost::Live() == 0; }, 10000));
+    EXPECT_FALSE(gone) << "the owner had let go before";
+    EXPECT_EQ(2u, owner.Count(WM_SYSCOMMAND));
+}
+
+TEST_F(BrowserHost, TellsItsOwnerWhenItGoesWithIt) {
+    CountedHost* host = CreateHost(owner);
+    int liveWhenGone = -1;
+    host->SetGoneHandler([&liveWhenGone] { liveWhenGone = CountedHost::Live(); });
+    owner.Destroy();
+    ASSERT_TRUE(PumpUntil([] { return CountedHost::Live() == 0; }, 10000));
+    EXPECT_EQ(1, liveWhenGone) << "told before the host object is deleted";
+}
+
 TEST_F(BrowserHost, GoesAwayWithItsOwnerAndReleasesItsPayloads) {
     TestOwner secondOwner;
     CountedHost* first = CreateHost(owner);

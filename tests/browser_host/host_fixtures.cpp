@@ -45,7 +45,7 @@ LRESULT CALLBACK TestOwner::WindowProc(HWND hwnd, UINT message, WPARAM wParam, L
     auto* self = reinterpret_cast<TestOwner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) self->hwnd_ = nullptr;
-    if (message > WM_USER) {
+    if (message > WM_USER || message == WM_SYSCOMMAND) {
         Received received{message, wParam, lParam, std::string(), GetTickCount64()};
         if ((message == WM_WEB_URL_BLOCKED || message == WM_WEB_POPUP) && wParam) {
             auto* payload = reinterpret_cast<std::string*>(wParam);
@@ -77,11 +77,7 @@ const std::vector<std::pair<char, std::wstring>>& CountedHost::Results() { retur
 
 CountedHost* CreateHost(const TestOwner& owner, char tag) {
     auto* host = new CountedHost(owner.hwnd(), tag);
-    RECT rect{};
-    GetWindowRect(owner.hwnd(), &rect);
-    host->Create(owner.hwnd(), L"", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, rect.left, rect.top,
-                 rect.right - rect.left, rect.bottom - rect.top);
-    host->ShowWindow(SW_HIDE);
+    host->CreateAtOwner();
     return host;
 }
 

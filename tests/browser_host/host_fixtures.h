@@ -13,7 +13,8 @@
 #include "windows/browser_dlg.h"
 
 // Stands in for the login or game window: records every application message
-// its host posts to it and releases the text payloads it takes over.
+// and system command its host sends or posts to it (without acting on them)
+// and releases the text payloads it takes over.
 class TestOwner {
   public:
     struct Received {
@@ -63,7 +64,7 @@ class CountedHost : public BrowserDlg {
 };
 
 // Creates a host for owner as the login and game windows do, up to its page:
-// constructed, created at the owner's rectangle and hidden.
+// constructed, then created at the owner's rectangle and hidden.
 CountedHost* CreateHost(const TestOwner& owner, char tag = '-');
 // The same, then opens url (UTF-8) and sets an empty block list.
 CountedHost* OpenHost(const TestOwner& owner, const std::string& url, char tag = '-');

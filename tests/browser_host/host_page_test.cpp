@@ -61,6 +61,17 @@ TEST_F(HostPayment, PageReceivesTheLibrarysAnswer) {
     host->CloseHost();
 }
 
+TEST_F(HostPayment, TextsThatAreNoOrdersAreRefusedAndTheHostGoesOn) {
+    size_t before = ResultsReported().size();
+    CountedHost* host = OpenHost(first, ServerUrl("/order.html?host=F&hostile=1"));
+    ASSERT_TRUE(PumpUntil([&] { return ResultsReported().size() == before + 1; }, kPageTimeoutMs));
+    EXPECT_EQ("/result?host=F", ResultsReported().back().path);
+    auto records = log.Records();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ("order-F", records[0].fields["order_id"]);
+    host->CloseHost();
+}
+
 TEST_F(HostPayment, EveryResultGoesToTheHostOfTheLatestOrder) {
     size_t before = ResultsReported().size();
     CountedHost* early = nullptr;

@@ -142,6 +142,15 @@ TEST_F(ClientHandlerTest, BlockListsBelongToTheirHostWindow) {
     EXPECT_THAT(Posted(a.host), ElementsAre());
 }
 
+TEST_F(ClientHandlerTest, BlockListForNoHostWindowBlocksNoBrowser) {
+    // A developer-tools browser lives in a top-level window: it has no host.
+    HostWithChild a;
+    handler->SetBlockUrls(nullptr, {""});
+    EXPECT_FALSE(handler->OnBeforeBrowse(FakeBrowser::Make(1, a.host), FakeFrame::Make(true),
+                                         FakeRequest::Make("http://127.0.0.1/"), true, false));
+    EXPECT_THAT(Posted(nullptr), ElementsAre());
+}
+
 TEST_F(ClientHandlerTest, AddsTheIdentificationHeadersAsFurtherEntries) {
     HostWithChild a;
     auto request = FakeRequest::Make("http://127.0.0.1/a.png");

@@ -84,7 +84,8 @@ std::optional<TestHostWindow::Message> TestHostWindow::WaitFor(UINT id, size_t c
 }
 
 HWND TestHostWindow::BrowserWindow() const {
-    return FindWindowExW(window, nullptr, nullptr, nullptr);
+    // A closed browser takes its top-level host along (WM_CLOSE from CEF).
+    return window ? FindWindowExW(window, nullptr, nullptr, nullptr) : nullptr;
 }
 
 LRESULT CALLBACK TestHostWindow::Procedure(HWND window, UINT message, WPARAM wParam,

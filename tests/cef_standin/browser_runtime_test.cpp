@@ -338,8 +338,9 @@ TEST_F(BrowserTest, CloseSendsWmCloseToTheTopLevelWindowWhenDoCloseDeclines) {
         ASSERT_TRUE(client_->WaitFor("closed", [&](const Report& r) { return r.browser == id; }));
         EXPECT_EQ(client_->Reports("do-close").size(), 1u);
         // The parent's default WM_CLOSE handling destroyed it, and the browser
-        // window with it.
+        // window with it (on the runtime's thread, which owns it).
         EXPECT_FALSE(IsWindow(parent_));
+        for (int i = 0; i < 100 && IsWindow(window); ++i) client_->Pump(0.05);
         EXPECT_FALSE(IsWindow(window));
         EXPECT_FALSE(browser_->IsValid());
         browser_ = nullptr;

@@ -5,6 +5,8 @@ logs. Run one class per ctest test:  test_launcher.py ClassName
 import base64
 import datetime
 import os
+import re
+import signal
 import sys
 import time
 import unittest
@@ -13,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from hlvn_session import (LOGIN_BUTTON, LOGIN_SIZE, BUY_BUTTON, PANEL_OFFSET, PANEL_SIZE,  # noqa: E402
                           TITLE, UNINSTALL, Session, header, wait_until)
 
+WM_CLOSE = 0x0010
 WM_COMMAND = 0x0111
 WM_SYSCOMMAND = 0x0112
 SC_MINIMIZE = 0xF020
@@ -39,9 +42,13 @@ def centred(size, work):
 
 
 class LauncherTest(unittest.TestCase):
+    # Name of the working folder the launcher runs in; the class name if None.
+    work_folder = None
+
     def setUp(self):
         build_dir = os.environ["HLVN_BUILD_DIR"]
-        self.session = Session(build_dir, os.path.join(build_dir, "e2e", type(self).__name__))
+        self.session = Session(build_dir, os.path.join(build_dir, "e2e",
+                                                       self.work_folder or type(self).__name__))
         self.session.start_site()
         self.session.record_system_browser()
         self.session.write_settings()
@@ -91,6 +98,11 @@ class LauncherTest(unittest.TestCase):
                                    if w["hwnd"] != login["hwnd"] and w["zoomed"]], 60, 0.2)
         self.assertTrue(game, "no maximised game window after the login click")
         return process, login, game[0]
+
+    def assert_statistics_events(self, expected):
+        self.assertIsNotNone(self.session.statistics, "the build reports to "
+                             f"{self.session.statistics_url!r}, not to a loopback server")
+        self.assertEqual(self.session.statistics_events(), expected)
 
     def game_requests(self):
         return self.session.page_requests("/game.html")
@@ -168,8 +180,7 @@ class LoginWindow(LauncherTest):
         self.assert_exits(process)
         self.assertEqual(session.reg_query(UNINSTALL + r"\hlvn", "lunchNum"),
                          ("REG_DWORD", "0x2"))
-        if session.statistics:
-            self.assertEqual(session.statistics_events(), ["clientFirstRun", "clientRun"])
+        self.assert_statistics_events(["clientFirstRun", "clientRun"])
 
 
 class GameWindow(LauncherTest):
@@ -219,8 +230,7 @@ class GameWindow(LauncherTest):
                                                 if w["hwnd"] == game["hwnd"]], 2, 0.05))
         self.assert_exits(process)
         self.assertFalse(os.path.exists(self.archiver), "7z.dll was not deleted")
-        if session.statistics:
-            self.assertEqual(session.statistics_events(), ["clientFirstRun", "clientGameFirstRun"])
+        self.assert_statistics_events(["clientFirstRun", "clientGameFirstRun"])
 
 
 class GameAltF4(LauncherTest):
@@ -230,6 +240,121 @@ class GameAltF4(LauncherTest):
         self.session.key((game["rect"][0] + 300, game["rect"][1] + 10), "alt+F4")
         self.assert_exits(process)
         self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
+
+
+class AltF4InThePage(LauncherTest):
+    """Alt+F4 while the page has the keyboard acts as on the window around the page."""
+
+    def test_login_window_ends_the_launcher(self):
+        process = self.launch()
+        panel = self.shown_panel(self.login_window(process))
+        # A spot of the login page that does nothing on a click.
+        self.session.key((panel["rect"][0] + 20, panel["rect"][1] + 350), "alt+F4")
+        self.assert_exits(process)
+        self.assertFalse(self.session.windows(title=TITLE))
+
+    def test_game_window_ends_the_game_without_asking(self):
+        process, _, game = self.open_game()
+        panel = self.shown_panel(game)
+        self.session.key((panel["rect"][0] + 600, panel["rect"][1] + 400), "alt+F4")
+        self.assert_exits(process)
+        self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
+
+
+class CloseFromOutside(LauncherTest):
+    """A close request from outside, as a task manager's End task sends, ends the launcher."""
+
+    def test_login_window(self):
+        process = self.launch()
+        self.session.post(self.login_window(process), WM_CLOSE)
+        self.assert_exits(process)
+        # The single-instance mutex went with it: the next launch shows its window.
+        process = self.launch()
+        self.session.post(self.login_window(process), WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
+
+    def test_game_window(self):
+        process, _, game = self.open_game()
+        self.session.post(game, WM_CLOSE)
+        self.assert_exits(process)
+        self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
+
+
+# A login page whose button sends three frames to the game at once: each
+# refused navigation reaches the login window as a request for the game.
+MANY_WAY_LOGIN = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"></head>
+<body style="margin: 0; width: 730px; height: 380px">
+<button id="login" type="button"
+        style="position: absolute; left: 265px; top: 150px; width: 200px; height: 60px">go</button>
+<div style="position: absolute; left: 0; top: 300px">
+  <iframe width="60" height="40"></iframe><iframe width="60" height="40"></iframe>
+  <iframe width="60" height="40"></iframe>
+</div>
+<script>
+  window.addEventListener("load", function () { fetch("/loaded?page=login"); });
+  document.getElementById("login").addEventListener("click", function () {
+    document.querySelectorAll("iframe").forEach(function (frame, i) {
+      frame.src = "/game.html?client=1&server=frame" + i;
+    });
+  });
+</script>
+</body></html>
+"""
+
+
+class OneGameWindow(LauncherTest):
+    def test_requests_for_the_game_at_once_open_one_game_window(self):
+        session = self.session
+        with open(os.path.join(session.work_dir, "site", "login.html"), "w") as f:
+            f.write(MANY_WAY_LOGIN)
+        process, login, game = self.open_game()
+        # Every request for the game has reached the login window before it is gone.
+        self.assertTrue(wait_until(lambda: not [w for w in session.windows()
+                                                if w["hwnd"] == login["hwnd"]], 10, 0.1),
+                        "the login window is still there")
+        self.assertEqual([w["hwnd"] for w in session.windows(title=TITLE, cls="MainWndClass")],
+                         [game["hwnd"]])
+        session.post(game, WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
+
+
+class LostEngine(LauncherTest):
+    def test_a_system_close_after_the_engine_died_ends_the_launcher_at_once(self):
+        session = self.session
+        process, _, game = self.open_game()
+        self.shown_panel(game)
+        # The browser engine dies with everything it started, its shell included.
+        engine = session.engine_processes()
+        self.assertTrue(engine, "no engine process found")
+        for pid in engine:
+            os.kill(pid, signal.SIGKILL)
+        self.assertTrue(wait_until(lambda: not session.engine_processes(), 10, 0.1))
+        # The windows stay; a system close ends the game.
+        self.assertIsNone(process.poll())
+        self.assertTrue([w for w in session.windows(visible=True) if w["hwnd"] == game["hwnd"]])
+        session.post(game, WM_SYSCOMMAND, SC_CLOSE)
+        self.assertTrue(wait_until(lambda: not session.windows(title=TITLE), 10, 0.05))
+        # Nothing waits on the lost engine (before, about 15 s went by here with
+        # the mutex held); the bound is far above the normal end.
+        self.assert_exits(process, timeout=5)
+        self.assertEqual(session.engine_processes(), [])
+        process = self.launch()
+        session.post(self.login_window(process), WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
+
+
+class ChineseWorkingFolder(LauncherTest):
+    work_folder = "游戏 启动器"
+
+    def test_settings_are_read_from_a_folder_with_chinese_characters(self):
+        process = self.launch()
+        login = self.login_window(process)
+        self.shown_panel(login)
+        self.assertEqual([r["path"] for r in self.session.page_requests("/login.html")],
+                         ["/login.html?from=demo&uid=10086&suid=demo+player&token=demo-token"])
+        self.session.post(login, WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
 
 
 class SecondInstance(LauncherTest):
@@ -252,7 +377,9 @@ class SecondInstance(LauncherTest):
         with open(log, encoding="gbk") as f:
             lines = f.read().splitlines()
         self.assertEqual(len(lines), 1)
-        self.assertTrue(lines[0].endswith("wWinMain] : " + LOG_LINE), lines[0])
+        # The call site is named by its bare file name, whatever path the build gave it.
+        self.assertRegex(lines[0], r"^[-0-9]+ [0-9:]+\.[ 0-9]{3} \[main\.cpp<\d+>wWinMain\] : " +
+                         re.escape(LOG_LINE) + "$")
         self.assertIsNone(first.poll())
         session.post(login, WM_SYSCOMMAND, SC_CLOSE)
         self.assert_exits(first)

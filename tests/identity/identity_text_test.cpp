@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <wincrypt.h>
 
+#include <cwchar>
 #include <string>
 
 #include "settings/machine_id.h"
@@ -50,14 +53,44 @@ TEST(IdentityText, HashesToThe64CharacterForm) {
     for (const auto& c : cases) EXPECT_EQ(HashIdentityText(c.first), c.second);
 }
 
+// MD5 of the text in the ANSI code page through the system's own crypto
+// provider, as 32 upper-case hex digits and 32 zeros.
+std::wstring SystemMd5Form(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], size,
+                        nullptr, nullptr);
+    HCRYPTPROV provider = 0;
+    HCRYPTHASH hash = 0;
+    BYTE digest[16] = {};
+    DWORD length = sizeof digest;
+    const bool hashed =
+        CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT) &&
+        CryptCreateHash(provider, CALG_MD5, 0, 0, &hash) &&
+        CryptHashData(hash, reinterpret_cast<const BYTE*>(bytes.data()),
+                      static_cast<DWORD>(bytes.size()), 0) &&
+        CryptGetHashParam(hash, HP_HASHVAL, digest, &length, 0);
+    if (hash) CryptDestroyHash(hash);
+    if (provider) CryptReleaseContext(provider, 0);
+    if (!hashed) return L"no system MD5";
+    std::wstring hex;
+    for (BYTE b : digest) {
+        wchar_t pair[3];
+        swprintf(pair, 3, L"%02X", b);
+        hex += pair;
+    }
+    return hex + kZeros;
+}
+
 TEST(MachineId, HashesTheMachinesSourcesAndKeepsTheResult) {
-    const std::wstring expected =
-        HashIdentityText(ComposeIdentityText(GetSystemUuid(), GetMacAddress(), GetCpuSignature()));
+    std::wstring text = GetSystemUuid() + L"&" + GetMacAddress() + L"&" + GetCpuSignature();
+    for (const wchar_t* word : {L"O.E.M", L"System", L"None"}) {
+        if (text.find(word) != std::wstring::npos) text = GetMacAddress();
+    }
+    const std::wstring expected = text.empty() ? L"error" : SystemMd5Form(text);
     const std::wstring first = GetMachineId();
     EXPECT_EQ(first, expected);
-    ASSERT_EQ(first.size(), 64u);
-    EXPECT_EQ(first.substr(32), kZeros);
-    EXPECT_EQ(first.find_first_not_of(L"0123456789ABCDEF"), std::wstring::npos);
     EXPECT_EQ(GetMachineId(), first);
 }
 

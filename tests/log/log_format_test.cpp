@@ -29,10 +29,18 @@ struct FileNameCase {
     std::string shown;
 };
 
-TEST(CallSiteFileName, TextAfterTheLastBackslash) {
+TEST(CallSiteFileName, TextAfterTheLastSeparator) {
     const FileNameCase cases[] = {
-        {"D:\\w\\Main", "Main"}, {"Main.cpp", "Main.cpp"},           {"\\Main.cpp", "\\Main.cpp"},
-        {"a\\b\\", ""},          {"/src/main.cpp", "/src/main.cpp"}, {"", ""},
+        {"D:\\w\\Main", "Main"},
+        {"Main.cpp", "Main.cpp"},
+        {"\\Main.cpp", "\\Main.cpp"},
+        {"a\\b\\", ""},
+        {"", ""},
+        {"/src/launcher/main.cpp", "main.cpp"},
+        {"D:/w/Main", "Main"},
+        {"C:\\src/launcher\\main.cpp", "main.cpp"},
+        {"C:/src\\launcher/main.cpp", "main.cpp"},
+        {"/Main.cpp", "/Main.cpp"},
     };
     for (const auto& c : cases) EXPECT_EQ(CallSiteFileName(c.path), c.shown) << c.path;
 }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "message_box_closer.h"
@@ -30,6 +33,13 @@ class RecordingHost : public OrderHost {
 };
 
 LySdkManager& Bridge() { return *LySdkManager::Instance(); }
+
+std::wstring Repeat(const std::wstring& text, size_t times) {
+    std::wstring repeated;
+    repeated.reserve(text.size() * times);
+    for (size_t i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
 
 // Submits an order written as UTF-16 JSON, handed over in the ANSI code page.
 int Submit(const std::wstring& order) { return Bridge().SubmitOrder(Encode(order, kGbk)); }
@@ -83,6 +93,16 @@ TEST_F(PaymentBridge, FillsThePayRecordAtTheLibrarysOffsets) {
          LR"({"order_id":"订单7","money":600,"time":1700000000,"user_id":"玩家",)"
          LR"("product_id":"礼包","product_name":"钻石礼包×10"})",
          L"订单7", 600, 1700000000, L"玩家", L"礼包", L"钻石礼包×10"},
+        // In GBK these characters end in the byte of '\\' (誠 D5 5C, 淺 9C 5C, 謀 D6 5C).
+        {"GBK trail byte 0x5C inside the texts",
+         LR"({"order_id":"誠1","user_id":"淺u","product_id":"謀p","product_name":"誠意禮包n"})",
+         L"誠1", 0, 0, L"淺u", L"謀p", L"誠意禮包n"},
+        {"GBK trail byte 0x5C before every closing quote",
+         LR"({"order_id":"A誠","user_id":"淺","product_id":"p謀","product_name":"禮包誠"})", L"A誠",
+         0, 0, L"淺", L"p謀", L"禮包誠"},
+        {"GBK trail byte 0x5C before an escape",
+         LR"({"order_id":"A1","user_id":"u","product_id":"p","product_name":"誠\"淺\/\u8aa0"})",
+         L"A1", 0, 0, L"u", L"p", L"誠\"淺/誠"},
         {"Chinese product name of 399 characters",
          LR"({"order_id":"A1","user_id":"u","product_id":"p","product_name":")" + chineseName +
              L"\"}",
@@ -158,6 +178,27 @@ TEST_F(PaymentBridge, RefusesOrdersItCannotPassOnFaithfully) {
     }
     EXPECT_TRUE(log.Records().empty());
     EXPECT_TRUE(host.results.empty());
+}
+
+// Under Wine a program that dies of a stack overflow may still end with exit
+// code 0, so these orders are submitted in a child process that must report
+// its own end with a code of its own.
+TEST(PaymentBridgeDeathTest, HostileTextsAreRefusedAndTheProgramGoesOn) {
+    constexpr int kAllRefused = 3;
+    const std::wstring cases[] = {
+        std::wstring(100000, L'['),
+        LR"({"order_id":"A1",)" + kStrings + L"," + Repeat(LR"("x":{)", 100000) + L"}",
+        std::wstring(100000, L'[') + std::wstring(100000, L']'),
+        LR"({"order_id":"A1",)" + kStrings + LR"(,"note":")" + std::wstring(32 << 20, L'x') +
+            L"\"}",
+    };
+    EXPECT_EXIT(
+        {
+            int refused = 0;
+            for (const std::wstring& order : cases) refused += Submit(order) == -1;
+            std::exit(refused == static_cast<int>(std::size(cases)) ? kAllRefused : 1);
+        },
+        ::testing::ExitedWithCode(kAllRefused), "");
 }
 
 TEST_F(PaymentBridge, InitialisesWithTheGameCredentials) {
@@ -252,18 +293,53 @@ TEST_F(PaymentBridge, EveryResultGoesToTheHostOfTheLatestOrder) {
     EXPECT_EQ(2u, log.Records().size());
 }
 
+// Answers as the library does from a thread of its own, then runs this
+// thread's messages, among them the answer moved here.
+void AnswerFromAnotherThread(const std::wstring& text) {
+    std::vector<unsigned char> record(268 + (text.size() + 1) * sizeof(wchar_t), 0);
+    std::memcpy(record.data() + 268, text.c_str(), text.size() * sizeof(wchar_t));
+    std::thread([&record] { LySdkManager::OnPayResult(0, record.data()); }).join();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
 TEST_F(PaymentBridge, ForgottenHostReceivesNothing) {
-    ScopedVariable thread(L"LYSDK_STANDIN_CALLBACK_THREAD", L"own");
     RecordingHost gone;
-    RecordingHost other;
-    RecordingHost later;
     Bridge().SetOrderHost(&gone);
-    ASSERT_EQ(0, Submit(kOrder));
-    Bridge().ForgetOrderHost(&other);
+    AnswerFromAnotherThread(L"before");
+    ASSERT_EQ(std::vector<std::wstring>{L"before"}, gone.results);
     Bridge().ForgetOrderHost(&gone);
-    Bridge().SetOrderHost(&later);
-    ASSERT_TRUE(PumpUntil([&] { return !later.results.empty(); }));
-    EXPECT_TRUE(gone.results.empty());
+    AnswerFromAnotherThread(L"after");
+    EXPECT_EQ(std::vector<std::wstring>{L"before"}, gone.results);
+}
+
+// Runs a program of this test's folder to its end; its exit code, or -1.
+DWORD RunBesideThisTest(const std::wstring& name) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self);
+    path = path.substr(0, path.find_last_of(L'\\') + 1) + name;
+    std::wstring command = L"\"" + path + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(path.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return static_cast<DWORD>(-1);
+    }
+    CloseHandle(process.hThread);
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &code);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+TEST(PaymentBridgeAtExit, ResultArrivingAfterTheBridgeIsGoneIsDropped) {
+    EXPECT_EQ(0u, RunBesideThisTest(L"payment_late_result_probe.exe"));
 }
 
 TEST_F(PaymentBridge, ForgettingAnotherHostKeepsTheOrderHost) {

@@ -597,8 +597,11 @@ TEST(MessageLoop, PreTranslationForTheWindowAndItsAncestors) {
     window->swallowInPreTranslate = WM_APP + 1;
     PostMessageW(child, WM_APP + 2, 5, 6);
     PostMessageW(hwnd, WM_APP + 1, 0, 0);
+    PostMessageW(hwnd, WM_APP + 3, 0, 0);
     PostQuitMessage(0);
     skin::RunMessageLoop();
+    // What the pre-translation took goes no further; the rest is dispatched.
+    EXPECT_EQ(window->dispatched, std::vector<UINT>{WM_APP + 3});
 
     bool sawChild = false;
     bool sawOwn = false;

@@ -31,6 +31,8 @@ class TestWindow : public skin::WindowImplBase {
     std::vector<skin::Control*> clicks;
     std::vector<MSG> preTranslated;
     UINT swallowInPreTranslate = 0;
+    // Application messages (WM_APP and above) that reached the window procedure.
+    std::vector<UINT> dispatched;
 
   protected:
     const wchar_t* GetWindowClassName() const override { return L"MainWndClass"; }
@@ -38,6 +40,10 @@ class TestWindow : public skin::WindowImplBase {
     UINT GetResourceID() const override { return 129; }
     void InitWindow() override { initialised = true; }
     void OnClick(skin::Control* sender) override { clicks.push_back(sender); }
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= WM_APP) dispatched.push_back(message);
+        return WindowImplBase::HandleMessage(message, wParam, lParam);
+    }
     bool PreTranslateMessage(const MSG& msg) override {
         preTranslated.push_back(msg);
         return msg.message == swallowInPreTranslate;

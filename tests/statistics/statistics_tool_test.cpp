@@ -50,10 +50,8 @@ void Store(const wchar_t* key, const wchar_t* name, const Stored& value) {
 class LaunchDeathTest : public ::testing::TestWithParam<LaunchCase> {
   protected:
     void SetUp() override {
-        if (TestServer() + "/t.gif" != HLVN_STATISTICS_URL) {
-            GTEST_SKIP() << "this build reports to " << HLVN_STATISTICS_URL
-                         << ", not to the test server";
-        }
+        ASSERT_EQ(TestServer() + "/t.gif", HLVN_STATISTICS_URL)
+            << "this build reports elsewhere, so its reports cannot be checked";
         RegDeleteTreeW(HKEY_CURRENT_USER, kLaunchKey);
         RegDeleteTreeW(HKEY_CURRENT_USER, kSiblingKey);
         Store(kLaunchKey, L"lunchNum", GetParam().lunchNum);

@@ -20,6 +20,8 @@
 #include "engine_process.h"
 #include "include/cef_app.h"
 #include "include/cef_client.h"
+#include "include/base/cef_callback.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "json_text.h"
 
 namespace {
@@ -140,6 +142,12 @@ bool MeasureRuntime(const std::string& server, double& first_load, std::vector<d
         browser->GetHost()->CloseBrowser(true);
         client->WaitForClose();
     }
+    // The runtime lets go of the client right after OnBeforeClose, on its UI
+    // thread; CEF is shut down only after that.
+    HANDLE released = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CefPostTask(TID_UI, base::BindOnce([](HANDLE event) { SetEvent(event); }, released));
+    WaitForSingleObject(released, 10000);
+    CloseHandle(released);
     CefShutdown();
     return ok;
 }
