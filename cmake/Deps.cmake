@@ -2,7 +2,14 @@
 # OpenSSL, curl and TinyXML come from deps/build-deps.sh (static, cross-built);
 # RapidJSON, zlib and GoogleTest come from Debian packages.
 
-set(HLVN_DEPS_PREFIX "/var/cache/hlvn-deps/current" CACHE PATH
+# deps/build-deps.sh keeps the x86_64 prefixes in its cache root and the i686
+# ones in a subfolder.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(deps_store /var/cache/hlvn-deps)
+else()
+    set(deps_store /var/cache/hlvn-deps/i686-w64-mingw32)
+endif()
+set(HLVN_DEPS_PREFIX "${deps_store}/current" CACHE PATH
     "Prefix holding the cross-built OpenSSL, curl and TinyXML (deps/build-deps.sh)")
 
 foreach(lib crypto curl tinyxml)
@@ -10,6 +17,13 @@ foreach(lib crypto curl tinyxml)
         message(FATAL_ERROR "lib${lib}.a not found under ${HLVN_DEPS_PREFIX}; run tools/setup.sh")
     endif()
 endforeach()
+# A prefix built for the other target would fail only at link time.
+file(STRINGS ${HLVN_DEPS_PREFIX}/hlvn-deps.txt deps_target REGEX "^target ")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+    OUTPUT_VARIABLE compiler_target OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT deps_target STREQUAL "target ${compiler_target}")
+    message(FATAL_ERROR "${HLVN_DEPS_PREFIX} is not built for ${compiler_target}; run tools/setup.sh ${compiler_target}")
+endif()
 
 add_library(hlvn::openssl STATIC IMPORTED GLOBAL)
 set_target_properties(hlvn::openssl PROPERTIES

@@ -1,35 +1,43 @@
 # Every test runs under Wine, in this build tree's own prefix and Xvfb display.
 # The fixture "wine" boots a fresh prefix before the first test and ends the
 # run's wineserver and display after the last one.
+#
+# The build machine's Wine (Debian's wine64) runs 64-bit Windows programs
+# only. A 32-bit tree builds every test program but does not enable testing,
+# so ctest finds no tests there; the tests the functions below declare are
+# then never written out.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    enable_testing()
 
-set(HLVN_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
-set(HLVN_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-string(MD5 build_hash ${CMAKE_BINARY_DIR})
-string(SUBSTRING ${build_hash} 0 3 display_hex)
-math(EXPR display_number "100 + 0x${display_hex} % 800")
-set(HLVN_TEST_DISPLAY ":${display_number}")
+    set(HLVN_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
+    set(HLVN_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+    string(MD5 build_hash ${CMAKE_BINARY_DIR})
+    string(SUBSTRING ${build_hash} 0 3 display_hex)
+    math(EXPR display_number "100 + 0x${display_hex} % 800")
+    set(HLVN_TEST_DISPLAY ":${display_number}")
 
-configure_file(${CMAKE_SOURCE_DIR}/tools/wine-run.sh.in ${HLVN_WINE_RUN} @ONLY
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${HLVN_WINE_RUN})
+    configure_file(${CMAKE_SOURCE_DIR}/tools/wine-run.sh.in ${HLVN_WINE_RUN} @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${HLVN_WINE_RUN})
 
-set(HLVN_TEST_ENVIRONMENT
-    "WINEPREFIX=${HLVN_WINEPREFIX}"
-    "DISPLAY=${HLVN_TEST_DISPLAY}"
-    "WINEDEBUG=-all"
-    "HLVN_WINE_RUN=${HLVN_WINE_RUN}"
-    "HLVN_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
-    "HLVN_BUILD_DIR=${CMAKE_BINARY_DIR}"
-    "HLVN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    set(HLVN_TEST_ENVIRONMENT
+        "WINEPREFIX=${HLVN_WINEPREFIX}"
+        "DISPLAY=${HLVN_TEST_DISPLAY}"
+        "WINEDEBUG=-all"
+        "HLVN_WINE_RUN=${HLVN_WINE_RUN}"
+        "HLVN_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+        "HLVN_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        "HLVN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
-add_test(NAME wine_session_start
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start)
-add_test(NAME wine_session_stop
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh stop)
-set_tests_properties(wine_session_start wine_session_stop PROPERTIES
-    ENVIRONMENT "${HLVN_TEST_ENVIRONMENT}" TIMEOUT 180)
-set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine)
-set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
+    add_test(NAME wine_session_start
+        COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start)
+    add_test(NAME wine_session_stop
+        COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh stop)
+    set_tests_properties(wine_session_start wine_session_stop PROPERTIES
+        ENVIRONMENT "${HLVN_TEST_ENVIRONMENT}" TIMEOUT 180)
+    set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine)
+    set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
+endif()
 
 function(hlvn_wine_test_properties name timeout)
     if(NOT timeout)

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Cross-builds the launcher's third-party libraries for x86_64 Windows
-# (mingw-w64, posix threads flavour) as static libraries:
+# Cross-builds the launcher's third-party libraries for Windows (mingw-w64,
+# posix threads flavour) as static libraries:
 #   OpenSSL (libcrypto), libcurl (Schannel TLS), TinyXML (STL mode).
+#
+#   deps/build-deps.sh [x86_64-w64-mingw32 | i686-w64-mingw32]
+# The target defaults to x86_64-w64-mingw32.
 #
 # Sources are Debian source packages fetched with `apt-get source` through a
 # private apt configuration (deb-src entries for the archives and suites this
 # machine already uses); the system's apt setup is never changed.
 #
 # The result is a cached prefix:
-#   ${HLVN_DEPS_CACHE:-/var/cache/hlvn-deps}/<key>/{include,lib}
+#   <store>/<key>/{include,lib}
 # where <key> names the three source versions plus a hash of this script, its
-# helper files and the toolchain. `<cache>/current` points at the newest
+# helper files and the toolchain, and <store> is the cache root
+# ${HLVN_DEPS_CACHE:-/var/cache/hlvn-deps} for x86_64 and its subfolder
+# i686-w64-mingw32 for i686. `<store>/current` points at the target's newest
 # complete prefix. The prefix path is the last line of stdout; every other
 # message goes to stderr:
 #   prefix=$(deps/build-deps.sh | tail -1)
@@ -28,7 +33,7 @@ script_path=$(readlink -f "${BASH_SOURCE[0]}")
 deps_dir=$(dirname "$script_path")
 cache_root=${HLVN_DEPS_CACHE:-/var/cache/hlvn-deps}
 jobs=${HLVN_DEPS_JOBS:-2}
-target=x86_64-w64-mingw32
+target=${1:-x86_64-w64-mingw32}
 cc=$target-gcc-posix
 cxx=$target-g++-posix
 packages=(openssl curl tinyxml)
@@ -36,12 +41,36 @@ packages=(openssl curl tinyxml)
 log() { printf '[deps] %s\n' "$*"; }
 die() { printf '[deps] error: %s\n' "$*"; exit 1; }
 
+# Per target: OpenSSL's name for it and extra options, the toolchain packages
+# that enter the recipe hash, and the folder of its prefixes under the cache
+# root. OpenSSL's 32-bit assembly is left out: Debian's patch to it writes an
+# ELF directive (.hidden) that the Windows (COFF) assembler refuses.
+case $target in
+    x86_64-w64-mingw32)
+        openssl_target=mingw64
+        openssl_options=()
+        target_packages=(mingw-w64-x86-64-dev binutils-mingw-w64-x86-64)
+        store_dir=""
+        ;;
+    i686-w64-mingw32)
+        openssl_target=mingw
+        openssl_options=(no-asm)
+        target_packages=(mingw-w64-i686-dev binutils-mingw-w64-i686)
+        store_dir=$target
+        ;;
+    *)
+        die "unknown target $target"
+        ;;
+esac
+
 for tool in "$cc" "$cxx" "$target-ar" "$target-ranlib" apt-get apt-cache dpkg-source dpkg sha256sum flock; do
     command -v "$tool" >/dev/null || die "missing tool: $tool"
 done
 
 mkdir -p "$cache_root"
 cache_root=$(readlink -f "$cache_root")
+store=$cache_root${store_dir:+/$store_dir}
+mkdir -p "$store"
 
 # One run at a time per cache.
 exec 9>"$cache_root/.lock"
@@ -59,7 +88,7 @@ recipe_hash=$(
         cat "$deps_dir/link-check.cpp"
         "$cc" -dumpfullversion -dumpmachine
         "$cxx" -dumpfullversion
-        dpkg-query -W -f '${Package} ${Version}\n' mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 2>/dev/null || true
+        dpkg-query -W -f '${Package} ${Version}\n' "${target_packages[@]}" 2>/dev/null || true
     } | sha256sum | cut -c1-12
 )
 
@@ -143,7 +172,7 @@ fi
 
 # Prefix of a previous complete build whose recipe matches this one.
 cached_current_prefix() {
-    local cur=$cache_root/current
+    local cur=$store/current
     [[ -L $cur && -f $cur/hlvn-deps.txt ]] || return 1
     grep -qx "recipe $recipe_hash" "$cur/hlvn-deps.txt" || return 1
     readlink -f "$cur"
@@ -289,11 +318,11 @@ for pkg in "${packages[@]}"; do
 done
 key+=$recipe_hash
 key=${key//:/%}
-prefix=$cache_root/$key
+prefix=$store/$key
 
 set_current() {
-    ln -sfn "$key" "$cache_root/.current.new"
-    mv -T "$cache_root/.current.new" "$cache_root/current"
+    ln -sfn "$key" "$store/.current.new"
+    mv -T "$store/.current.new" "$store/current"
 }
 
 for pkg in "${packages[@]}"; do
@@ -347,7 +376,7 @@ build_openssl() {
     # libcrypto for AES-CBC decryption and MD5 (deprecated one-shot API kept);
     # everything the launcher does not use is left out. libssl is not built:
     # curl talks TLS through Schannel.
-    step openssl ./Configure mingw64 \
+    step openssl ./Configure "$openssl_target" "${openssl_options[@]}" \
         --cross-compile-prefix="$target-" CC=gcc-posix CXX=g++-posix \
         --prefix="$tmp_prefix" --libdir=lib --openssldir=/ssl \
         no-shared no-tests no-module no-legacy no-engine no-dso \
@@ -487,9 +516,9 @@ mv -T "$tmp_prefix" "$prefix"
 tmp_prefix=""
 set_current
 
-# Keep the three newest prefixes; drop older ones and leftovers of
+# Keep the target's three newest prefixes; drop older ones and leftovers of
 # interrupted runs.
-for d in "$cache_root"/*/; do
+for d in "$store"/*/; do
     d=${d%/}
     if [[ ! -L $d && -f $d/hlvn-deps.txt ]]; then printf '%s\n' "$d/hlvn-deps.txt"; fi
 done | xargs -r -d '\n' ls -1t | tail -n +4 | while read -r f; do
@@ -499,7 +528,7 @@ done | xargs -r -d '\n' ls -1t | tail -n +4 | while read -r f; do
         rm -rf "$old"
     fi
 done
-for d in "$cache_root"/*.tmp; do
+for d in "$store"/*.tmp; do
     if [[ -d $d ]]; then rm -rf "$d"; fi
 done
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "record_log.h"
@@ -108,3 +109,14 @@ int WINAPI SDK360_Pay(const void* record, ResultCallback onResult, EventCallback
 }
 
 }  // extern "C"
+
+// On i686 WINAPI (__stdcall) is part of a function's type: an entry point or
+// callback that loses it no longer has these types and fails to compile.
+static_assert(std::is_same_v<ResultCallback, int(WINAPI*)(int, const void*)>);
+static_assert(std::is_same_v<EventCallback, int(WINAPI*)(int, int, int)>);
+static_assert(std::is_same_v<decltype(&SDK360_Init), int(WINAPI*)(const void*)>);
+static_assert(std::is_same_v<decltype(&SDK360_UnInit), int(WINAPI*)()>);
+static_assert(std::is_same_v<decltype(&SDK360_AsyncPay),
+                             int(WINAPI*)(const void*, ResultCallback, EventCallback)>);
+static_assert(std::is_same_v<decltype(&SDK360_Pay),
+                             int(WINAPI*)(const void*, ResultCallback, EventCallback)>);

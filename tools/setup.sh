@@ -2,7 +2,8 @@
 # Installs everything the build and the tests need on a Debian machine (as
 # root) and cross-builds the third-party libraries. Safe to run again: it
 # installs only what is missing and reuses the library cache.
-# Prints the prefix of the cross-built libraries as its last line.
+# Prints the prefix of the cross-built libraries as its last line: for
+# x86_64, or for the target given as argument (i686-w64-mingw32).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -10,6 +11,7 @@ packages=(
     cmake ninja-build make perl python3 openssl ca-certificates dpkg-dev xz-utils
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev libz-mingw-w64-dev rapidjson-dev googletest
+    g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
     wine wine64 xvfb x11-utils xauth xdotool imagemagick fonts-wqy-microhei chromium locales
 )
 
@@ -32,4 +34,4 @@ if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
     locale-gen >&2
 fi
 
-"$here/deps/build-deps.sh" | tail -n 1
+"$here/deps/build-deps.sh" "$@" | tail -n 1

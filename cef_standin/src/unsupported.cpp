@@ -53,6 +53,12 @@ void CefRunMessageLoop() {}
 void CefQuitMessageLoop() {}
 void CefSetOSModalLoop(bool) {}
 void CefEnableHighDPISupport() {}
+#if defined(ARCH_CPU_32_BITS)
+// 32-bit entry points on a larger stack: the runtime needs none, so the entry
+// point goes on running on its own stack, as CEF's -1 answer says.
+int CefRunWinMainWithPreferredStackSize(wWinMainPtr, HINSTANCE, LPWSTR, int) { return -1; }
+int CefRunMainWithPreferredStackSize(mainPtr, int, char*[]) { return -1; }
+#endif
 bool CefCrashReportingEnabled() { return false; }
 void CefSetCrashKeyValue(const CefString&, const CefString&) {}
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <type_traits>
 
 #include "services/order_host.h"
 #include "services/pay_records.h"
@@ -58,3 +59,9 @@ class LySdkManager : public TUVAL::singleton::Singleton<LySdkManager> {
     DWORD uiThread_ = 0;
     HWND resultWindow_ = nullptr;
 };
+
+// The callbacks handed to the library have the callback types' WINAPI convention.
+static_assert(std::is_same_v<decltype(&LySdkManager::OnPayResult), PayResultCallback>,
+              "OnPayResult is a result callback");
+static_assert(std::is_same_v<decltype(&LySdkManager::OnPayEvent), PayEventCallback>,
+              "OnPayEvent is an event callback");

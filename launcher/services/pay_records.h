@@ -1,12 +1,14 @@
-// Records exchanged with the payment library "360Lysdk.dll". Their layout is
-// fixed by the library (little-endian, UTF-16 strings null-terminated and
-// zero-padded) and is the same in 32-bit and 64-bit builds.
+// Records exchanged with the payment library "360Lysdk.dll" and the types of
+// its entry points and callbacks. The records' layout is fixed by the library
+// (little-endian, UTF-16 strings null-terminated and zero-padded) and is the
+// same in 32-bit and 64-bit builds; every entry point and callback is WINAPI.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 static_assert(sizeof(wchar_t) == 2, "the library's strings are UTF-16");
 
@@ -49,6 +51,7 @@ static_assert(offsetof(SdkPayRecord, remainder) == 1056, "pay record remainder")
 // The result record handed to the result callback; the launcher reads only
 // the null-terminated UTF-16 text that starts at this byte offset.
 constexpr size_t kPayResultTextOffset = 268;
+static_assert(kPayResultTextOffset % sizeof(wchar_t) == 0, "result text in whole code units");
 
 using PayResultCallback = int(WINAPI*)(int code, const void* resultRecord);
 using PayEventCallback = int(WINAPI*)(int event, int arg1, int arg2);
@@ -59,3 +62,23 @@ using Sdk360AsyncPayFn = int(WINAPI*)(const SdkPayRecord* record, PayResultCallb
                                       PayEventCallback onEvent);
 using Sdk360PayFn = int(WINAPI*)(const SdkPayRecord* record, PayResultCallback onResult,
                                  PayEventCallback onEvent);
+
+// True for a pointer to a function of the WINAPI calling convention. On i686
+// WINAPI (__stdcall) is part of a function's type, so an entry point or
+// callback type that loses it fails the checks below there; on x86_64 there
+// is a single convention and every function pointer passes.
+template <typename Fn>
+struct IsWinapiFunctionPointer : std::false_type {};
+template <typename Result, typename... Args>
+struct IsWinapiFunctionPointer<Result(WINAPI*)(Args...)> : std::true_type {};
+
+#ifdef _X86_
+static_assert(!IsWinapiFunctionPointer<int(__cdecl*)()>::value,
+              "the check tells the conventions apart on i686");
+#endif
+static_assert(IsWinapiFunctionPointer<PayResultCallback>::value, "result callback is WINAPI");
+static_assert(IsWinapiFunctionPointer<PayEventCallback>::value, "event callback is WINAPI");
+static_assert(IsWinapiFunctionPointer<Sdk360InitFn>::value, "SDK360_Init is WINAPI");
+static_assert(IsWinapiFunctionPointer<Sdk360UnInitFn>::value, "SDK360_UnInit is WINAPI");
+static_assert(IsWinapiFunctionPointer<Sdk360AsyncPayFn>::value, "SDK360_AsyncPay is WINAPI");
+static_assert(IsWinapiFunctionPointer<Sdk360PayFn>::value, "SDK360_Pay is WINAPI");

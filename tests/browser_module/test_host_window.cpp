@@ -22,6 +22,16 @@ bool PumpOnce() {
     return any;
 }
 
+// Adds window to the std::vector<HWND> at param when this process shows it.
+BOOL CALLBACK CollectVisibleProcessWindow(HWND window, LPARAM param) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 TestHostWindow::TestHostWindow() {
@@ -113,15 +123,6 @@ void PumpFor(DWORD milliseconds) {
 
 std::vector<HWND> VisibleProcessWindows() {
     std::vector<HWND> windows;
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
-                reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumWindows(&CollectVisibleProcessWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }

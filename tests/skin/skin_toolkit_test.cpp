@@ -158,19 +158,19 @@ TEST(Package, EveryLayoutBuildsAndEveryPictureDecodes) {
     EXPECT_FALSE(skin::ReadPackageFile(L"Missing.xml", unused));
 }
 
+// Adds a shadow window to the std::vector<HWND> at list.
+BOOL CALLBACK CollectShadowWindow(HWND hwnd, LPARAM list) {
+    wchar_t name[64];
+    GetClassNameW(hwnd, name, 64);
+    if (std::wstring(name) == L"SkinShadowWnd") {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    }
+    return TRUE;
+}
+
 std::vector<HWND> ShadowWindows() {
     std::vector<HWND> found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM list) {
-            wchar_t name[64];
-            GetClassNameW(hwnd, name, 64);
-            if (std::wstring(name) == L"SkinShadowWnd") {
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), &CollectShadowWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
