@@ -127,11 +127,15 @@ void BrowserImpl::CloseBrowser(bool force_close) {
     if (!runtime) return;
     CefRefPtr<BrowserImpl> self(this);
     runtime->ui().Post([self, force_close] {
+        bool closing = false;
         {
             std::lock_guard<std::mutex> lock(self->mutex_);
-            if (self->closing_ || self->closed_) return;
+            if (self->closed_) return;
+            closing = self->closing_;
             self->closing_ = true;
         }
+        // A forced close overrides one under way; an ordinary one waits for it.
+        if (closing && !force_close) return;
         // An ordinary close lets the page's unload handlers run first.
         if (force_close) {
             self->CloseTarget();
@@ -142,9 +146,16 @@ void BrowserImpl::CloseBrowser(bool force_close) {
 }
 
 void BrowserImpl::CloseTarget() {
-    Runtime::Get()->connection().SendAsync("Target.closeTarget",
-                                           "{\"targetId\":" + JsonQuote(target_id()) + "}", "",
-                                           GoneIfRefused(this));
+    // Once the engine has answered, the page is gone either way: closed, or
+    // not there to close (lost with the engine, or already gone). The close
+    // completes without waiting for the engine's detach event.
+    CefRefPtr<BrowserImpl> self(this);
+    Runtime::Get()->connection().SendAsync(
+        "Target.closeTarget", "{\"targetId\":" + JsonQuote(target_id()) + "}", "",
+        [self](const DevToolsMessage&) {
+            if (Runtime* runtime = Runtime::Get())
+                runtime->ui().Post([self] { self->OnTargetGone(); });
+        });
 }
 
 DevToolsConnection::ResultCallback BrowserImpl::GoneIfRefused(CefRefPtr<BrowserImpl> browser) {
