@@ -27,47 +27,6 @@ void BrowserImpl::Subscribe() {
         const std::string frame_id = JsonGetString(m.value(), "frameId");
         ui.Post([self, frame_id] { self->OnFrameDetached(frame_id); });
     });
-    session_->Subscribe("Network.requestWillBeSent", [self](const DevToolsMessage& m) {
-        if (JsonGetString(m.value(), "type") != "Document") return;
-        std::lock_guard<std::mutex> lock(self->mutex_);
-        auto request = m.value().FindMember("request");
-        std::string url;
-        if (request != m.value().MemberEnd()) url = JsonGetString(request->value, "url");
-        self->document_frames_[JsonGetString(m.value(), "requestId")] = {
-            JsonGetString(m.value(), "frameId"), url};
-    });
-    session_->Subscribe("Network.responseReceived", [self, &ui](const DevToolsMessage& m) {
-        if (JsonGetString(m.value(), "type") != "Document") return;
-        {
-            std::lock_guard<std::mutex> lock(self->mutex_);
-            self->document_frames_.erase(JsonGetString(m.value(), "requestId"));
-        }
-        const std::string frame_id = JsonGetString(m.value(), "frameId");
-        auto response = m.value().FindMember("response");
-        if (response == m.value().MemberEnd()) return;
-        const int status = static_cast<int>(JsonGetInt(response->value, "status", 0));
-        ui.Post([self, frame_id, status] {
-            if (CefRefPtr<FrameImpl> frame = self->FrameFor(frame_id)) frame->status = status;
-        });
-    });
-    session_->Subscribe("Network.loadingFailed", [self, &ui](const DevToolsMessage& m) {
-        if (JsonGetString(m.value(), "type") != "Document") return;
-        std::string frame_id;
-        std::string url;
-        {
-            std::lock_guard<std::mutex> lock(self->mutex_);
-            auto it = self->document_frames_.find(JsonGetString(m.value(), "requestId"));
-            if (it == self->document_frames_.end()) return;
-            frame_id = it->second.first;
-            url = it->second.second;
-            self->document_frames_.erase(it);
-        }
-        const std::string error = JsonGetString(m.value(), "errorText");
-        const bool canceled = JsonGetBool(m.value(), "canceled");
-        ui.Post([self, frame_id, error, canceled, url] {
-            self->OnLoadFailed(frame_id, error, canceled, url);
-        });
-    });
     session_->Subscribe("Page.javascriptDialogOpening", [self](const DevToolsMessage&) {
         self->session_->SendAsync("Page.handleJavaScriptDialog", "{\"accept\":true}");
     });
@@ -122,18 +81,46 @@ void BrowserImpl::OnFrameDetached(const std::string& frame_id) {
     frame->Invalidate();
 }
 
-void BrowserImpl::OnLoadFailed(const std::string& frame_id, const std::string& error, bool canceled,
-                               const std::string& url) {
+void BrowserImpl::OnDocumentAnswered(const std::string& frame_id, int status,
+                                     const std::string& error, const std::string& url) {
     CefRefPtr<FrameImpl> frame = FrameFor(frame_id);
+    if (!frame) return;
+    if (error.empty()) {
+        frame->status = status;
+        return;
+    }
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
-    if (!frame || !load) return;
-    cef_errorcode_t code = canceled ? ERR_ABORTED : ERR_FAILED;
-    if (error == "net::ERR_CONNECTION_REFUSED") code = ERR_CONNECTION_REFUSED;
-    if (error == "net::ERR_NAME_NOT_RESOLVED") code = ERR_NAME_NOT_RESOLVED;
-    if (error == "net::ERR_BLOCKED_BY_CLIENT") code = ERR_BLOCKED_BY_CLIENT;
-    load->OnLoadError(this, frame.get(), code, error,
-                      url.empty() ? frame->GetURL() : CefString(url));
+    if (!load) return;
+    // The engine's reasons (Network.ErrorReason) and CEF's codes and texts.
+    struct Reason {
+        const char* engine;
+        cef_errorcode_t code;
+        const char* text;
+    };
+    static const Reason kReasons[] = {
+        {"Aborted", ERR_ABORTED, "net::ERR_ABORTED"},
+        {"ConnectionRefused", ERR_CONNECTION_REFUSED, "net::ERR_CONNECTION_REFUSED"},
+        {"NameNotResolved", ERR_NAME_NOT_RESOLVED, "net::ERR_NAME_NOT_RESOLVED"},
+        {"BlockedByClient", ERR_BLOCKED_BY_CLIENT, "net::ERR_BLOCKED_BY_CLIENT"},
+        {"TimedOut", ERR_TIMED_OUT, "net::ERR_TIMED_OUT"},
+        {"AccessDenied", ERR_ACCESS_DENIED, "net::ERR_ACCESS_DENIED"},
+        {"ConnectionClosed", ERR_CONNECTION_CLOSED, "net::ERR_CONNECTION_CLOSED"},
+        {"ConnectionReset", ERR_CONNECTION_RESET, "net::ERR_CONNECTION_RESET"},
+        {"ConnectionAborted", ERR_CONNECTION_ABORTED, "net::ERR_CONNECTION_ABORTED"},
+        {"ConnectionFailed", ERR_CONNECTION_FAILED, "net::ERR_CONNECTION_FAILED"},
+        {"InternetDisconnected", ERR_INTERNET_DISCONNECTED, "net::ERR_INTERNET_DISCONNECTED"},
+        {"AddressUnreachable", ERR_ADDRESS_UNREACHABLE, "net::ERR_ADDRESS_UNREACHABLE"},
+    };
+    cef_errorcode_t code = ERR_FAILED;
+    std::string text = "net::ERR_FAILED";
+    for (const Reason& reason : kReasons) {
+        if (error == reason.engine) {
+            code = reason.code;
+            text = reason.text;
+        }
+    }
+    load->OnLoadError(this, frame.get(), code, text, url);
 }
 
 }  // namespace cef_standin

@@ -72,14 +72,18 @@ bool BrowserImpl::Attach(const std::string& target_id, const std::string& sessio
     GetClientRect(window_, &client_rect);
     const std::string agent = "{\"userAgent\":" + JsonQuote(runtime->user_agent()) +
                               ",\"acceptLanguage\":" + JsonQuote(runtime->accept_language()) + "}";
+    // Every request is paused before it is sent; documents again when their
+    // answer arrives, for the load's status or error. The Network domain
+    // would tell the same, but its events for every request cost the engine
+    // more than the interception itself.
     const std::string patterns =
-        "{\"patterns\":[{\"urlPattern\":\"*\",\"requestStage\":\"Request\"}]}";
+        "{\"patterns\":[{\"urlPattern\":\"*\",\"requestStage\":\"Request\"},"
+        "{\"urlPattern\":\"*\",\"resourceType\":\"Document\",\"requestStage\":\"Response\"}]}";
     const std::string bootstrap = "{\"source\":" + JsonQuote(PageBootstrapScript()) + "}";
     // Fetch is the browser's: its answer means requests are intercepted.
     session_->SendAsync("Page.enable", "");
-    session_->SendAsync("Network.enable", "");
     session_->SendAsync("Runtime.enable", "");
-    session_->SendAsync("Network.setUserAgentOverride", agent);
+    session_->SendAsync("Emulation.setUserAgentOverride", agent);
     session_->SendAsync("Page.addScriptToEvaluateOnNewDocument", bootstrap);
     OnWindowResized(client_rect.right - client_rect.left, client_rect.bottom - client_rect.top);
     return session_->Send("Fetch.enable", patterns).ok;

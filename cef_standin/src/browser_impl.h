@@ -65,6 +65,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     // Window procedure hooks (browser_window.cpp), UI thread.
     void OnWindowResized(int width, int height);
     void OnWindowDestroyed();
+    // UI thread: the answer to a document request of |frame_id|, its status
+    // or the engine's reason for failing it (Network.ErrorReason).
+    void OnDocumentAnswered(const std::string& frame_id, int status, const std::string& error,
+                            const std::string& url);
     // The engine dropped the page target (closed), UI thread.
     void OnTargetGone();
     // Both the page and the window are gone: OnBeforeClose, then forget.
@@ -90,8 +94,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     void OnFrameNavigated(const rapidjson::Value& frame);
     void OnFrameStoppedLoading(const std::string& frame_id);
     void OnFrameDetached(const std::string& frame_id);
-    void OnLoadFailed(const std::string& frame_id, const std::string& error, bool canceled,
-                      const std::string& url);
     void Finish();
 
     const int id_;
@@ -105,8 +107,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
 
     std::mutex mutex_;
     std::map<std::string, CefRefPtr<FrameImpl>> frames_;
-    // Document requests in flight: network request id -> frame id and URL.
-    std::map<std::string, std::pair<std::string, std::string>> document_frames_;
     CefRefPtr<BrowserImpl> devtools_;
     // The page waits until resumed; then its first load, the last one asked.
     bool started_ = false;

@@ -1,9 +1,9 @@
 #include "devtools_connection.h"
 
-#include <future>
 #include <vector>
 
 #include "json_text.h"
+#include "system_lock.h"
 #include "wide_text.h"
 
 namespace cef_standin {
@@ -65,14 +65,27 @@ void DevToolsConnection::SendAsync(const std::string& method, const std::string&
 
 DevToolsMessage DevToolsConnection::Send(const std::string& method, const std::string& params_json,
                                          const std::string& session_id, DWORD timeout_ms) {
-    auto answer = std::make_shared<std::promise<DevToolsMessage>>();
-    std::future<DevToolsMessage> result = answer->get_future();
-    SendAsync(method, params_json, session_id,
-              [answer](const DevToolsMessage& message) { answer->set_value(message); });
-    if (result.wait_for(std::chrono::milliseconds(timeout_ms)) != std::future_status::ready) {
+    struct Answer {
+        SystemMutex mutex;
+        SystemCondition arrived;
+        bool done = false;
+        DevToolsMessage message;
+    };
+    auto answer = std::make_shared<Answer>();
+    SendAsync(method, params_json, session_id, [answer](const DevToolsMessage& message) {
+        {
+            std::lock_guard<SystemMutex> lock(answer->mutex);
+            answer->message = message;
+            answer->done = true;
+        }
+        answer->arrived.notify_all();
+    });
+    std::unique_lock<SystemMutex> lock(answer->mutex);
+    if (!answer->arrived.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                                  [&answer] { return answer->done; })) {
         return DevToolsMessage{nullptr, false, "timed out"};
     }
-    return result.get();
+    return answer->message;
 }
 
 void DevToolsConnection::ReadLoop() {

@@ -9,14 +9,23 @@
 namespace cef_standin {
 namespace {
 
-// $1: file marking the end, $2: DevToolsActivePort file, then the engine's
-// command. Runs the engine, waits for a client on its DevTools port, and
-// ends it when the last client is gone (or when none came within a minute).
+// $1: file marking the end, $2: DevToolsActivePort file, $3: profile folder,
+// then the engine's command. Runs the engine, waits for a client on its
+// DevTools port, and ends it when the last client is gone (or when none came
+// within a minute). The engine's own processes are not counted as clients:
+// a DevTools window's page makes the engine a client of its own port, and
+// it would outlive its host.
 constexpr char kShellScript[] =
-    "done=$1; port_file=$2; shift 2; \"$@\" </dev/null >/dev/null 2>&1 & pid=$!; seen=0; n=0; "
+    "done=$1; port_file=$2; profile=$3; shift 3; \"$@\" </dev/null >/dev/null 2>&1 & pid=$!; "
+    "seen=0; n=0; "
     "while kill -0 $pid 2>/dev/null; do sleep 0.3; [ -f \"$port_file\" ] || continue; "
     "hex=$(printf %04X $(head -n1 \"$port_file\")); "
-    "c=$(grep -cE \"^ *[0-9]+: 0100007F:$hex [0-9A-F]{8}:[0-9A-F]{4} 01 \" /proc/net/tcp); "
+    "own=$(for f in $(grep -l -a -e \"--user-data-dir=$profile\" /proc/[0-9]*/cmdline "
+    "2>/dev/null); do ls -l ${f%cmdline}fd 2>/dev/null; done "
+    "| sed -n 's/.*socket:\\[\\([0-9]*\\)\\].*/\\1/p' | tr '\\n' ' '); "
+    "c=$(awk -v port=\":$hex\" -v own=\" $own \" "
+    "'$3 ~ port \"$\" && $4 == \"01\" && index(own, \" \" $10 \" \") == 0' /proc/net/tcp "
+    "| wc -l); "
     "if [ \"$c\" -gt 0 ]; then seen=1; elif [ $seen = 1 ]; then break; "
     "else n=$((n+1)); [ $n -gt 200 ] && break; fi; done; "
     "kill $pid 2>/dev/null; wait $pid; touch \"$done\"";
@@ -100,21 +109,33 @@ bool EngineProcess::Launch(const std::vector<std::string>& switches,
 
     done_file_ = user_data_dir + L"\\.cef-standin-engine-done";
     DeleteFileW(done_file_.c_str());
-    std::wstring command = L"Z:\\bin\\sh -c " + QuoteArgument(Utf8ToWide(kShellScript)) +
-                           L" cef-engine " +
-                           QuoteArgument(Utf8ToWide(profile + "/.cef-standin-engine-done")) + L" " +
-                           QuoteArgument(Utf8ToWide(profile + "/DevToolsActivePort")) + L" " +
-                           QuoteArgument(Utf8ToWide(engine));
+    std::wstring command =
+        L"Z:\\bin\\sh -c " + QuoteArgument(Utf8ToWide(kShellScript)) + L" cef-engine " +
+        QuoteArgument(Utf8ToWide(profile + "/.cef-standin-engine-done")) + L" " +
+        QuoteArgument(Utf8ToWide(profile + "/DevToolsActivePort")) + L" " +
+        QuoteArgument(Utf8ToWide(profile)) + L" " + QuoteArgument(Utf8ToWide(engine));
     for (const auto& sw : switches) command += L" " + QuoteArgument(Utf8ToWide(sw));
     command += L" " + QuoteArgument(Utf8ToWide("--user-data-dir=" + profile));
     command += L" about:blank";
     Log("starting " + WideToUtf8(command));
 
+    // The shell writes nowhere: it must not hold the host's own output open
+    // (a test harness waits for that) after the host is gone.
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE nowhere =
+        CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inherit, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nowhere;
+    startup.hStdOutput = nowhere;
+    startup.hStdError = nowhere;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    const BOOL started = CreateProcessW(L"Z:\\bin\\sh", &command[0], nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process);
+    if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
+    if (!started) {
         done_file_.clear();
         return false;
     }

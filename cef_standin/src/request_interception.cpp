@@ -113,9 +113,13 @@ void ContinueRequest(DevToolsSession& session, const std::string& request_id,
 
 class ResourceCallback : public CefCallback {
   public:
+    // |document_frame| is the frame of a document request, else null.
     ResourceCallback(CefRefPtr<BrowserImpl> browser, std::string request_id,
-                     CefRefPtr<RequestImpl> request)
-        : browser_(browser), request_id_(std::move(request_id)), request_(request) {}
+                     CefRefPtr<RequestImpl> request, CefRefPtr<FrameImpl> document_frame)
+        : browser_(browser),
+          request_id_(std::move(request_id)),
+          request_(request),
+          document_frame_(document_frame) {}
 
     void Continue() override { Finish(true); }
     void Cancel() override { Finish(false); }
@@ -129,16 +133,23 @@ class ResourceCallback : public CefCallback {
         }
         if (!browser) return;
         request_->SetReadOnly(true);
-        if (proceed)
+        if (proceed) {
             ContinueRequest(browser->session(), request_id_, *request_);
-        else
-            FailRequest(browser->session(), request_id_);
+            return;
+        }
+        FailRequest(browser->session(), request_id_);
+        if (!document_frame_) return;
+        const std::string frame_id = document_frame_->engine_id();
+        const std::string url = request_->GetURL();
+        Runtime::Get()->ui().Post(
+            [browser, frame_id, url] { browser->OnDocumentAnswered(frame_id, 0, "Aborted", url); });
     }
 
     std::mutex mutex_;
     CefRefPtr<BrowserImpl> browser_;
     const std::string request_id_;
     const CefRefPtr<RequestImpl> request_;
+    const CefRefPtr<FrameImpl> document_frame_;
     IMPLEMENT_REFCOUNTING(ResourceCallback);
 };
 
@@ -154,6 +165,22 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
     CefRefPtr<FrameImpl> frame = FrameFor(JsonGetString(params, "frameId"));
     if (!frame) {
         session_->SendAsync("Fetch.continueRequest", Quoted(request_id) + "}");
+        return;
+    }
+    if (params.HasMember("responseStatusCode") || params.HasMember("responseErrorReason")) {
+        const std::string error = JsonGetString(params, "responseErrorReason");
+        if (error.empty()) {
+            session_->SendAsync("Fetch.continueRequest", Quoted(request_id) + "}");
+        } else {
+            session_->SendAsync("Fetch.failRequest",
+                                Quoted(request_id) + ",\"errorReason\":" + JsonQuote(error) + "}");
+        }
+        const int status = static_cast<int>(JsonGetInt(params, "responseStatusCode", 0));
+        const std::string frame_id = frame->engine_id();
+        CefRefPtr<BrowserImpl> self(this);
+        Runtime::Get()->ui().Post([self, frame_id, status, error, url] {
+            self->OnDocumentAnswered(frame_id, status, error, url);
+        });
         return;
     }
     const std::string path = PathOf(url);
@@ -199,6 +226,7 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
         }
         if (cancel) {
             FailRequest(self->session(), request_id);
+            self->OnDocumentAnswered(frame->engine_id(), 0, "Aborted", cef_request->GetURL());
             return;
         }
         Runtime::Get()->io().Post([self, request_id, frame, cef_request] {
@@ -222,7 +250,8 @@ void BrowserImpl::ResourceStage(const std::string& request_id, CefRefPtr<FrameIm
         ContinueRequest(*session_, request_id, *request);
         return;
     }
-    CefRefPtr<ResourceCallback> callback = new ResourceCallback(this, request_id, request);
+    CefRefPtr<ResourceCallback> callback =
+        new ResourceCallback(this, request_id, request, is_navigation ? frame : nullptr);
     switch (
         resource_handler->OnBeforeResourceLoad(this, frame.get(), request.get(), callback.get())) {
         case RV_CONTINUE:

@@ -191,7 +191,7 @@ bool Runtime::Connect() {
 void Runtime::Stop() {
     std::map<int, CefRefPtr<BrowserImpl>> browsers;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         browsers = browsers_;
     }
     // As in CEF, every browser still open is reported closed.
@@ -212,40 +212,40 @@ void Runtime::Stop() {
     }
     renderer_.Stop();
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         browsers_.clear();
     }
     if (!temporary_profile_.empty()) RemoveFolder(temporary_profile_);
 }
 
 int Runtime::NextBrowserId() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SystemMutex> lock(mutex_);
     return next_browser_id_++;
 }
 
 int64_t Runtime::NextFrameId() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SystemMutex> lock(mutex_);
     return next_frame_id_++;
 }
 
 void Runtime::AddBrowser(CefRefPtr<BrowserImpl> browser) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SystemMutex> lock(mutex_);
     browsers_[browser->GetIdentifier()] = browser;
 }
 
 void Runtime::RemoveBrowser(int id) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SystemMutex> lock(mutex_);
     browsers_.erase(id);
 }
 
 CefRefPtr<BrowserImpl> Runtime::FindBrowser(int id) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SystemMutex> lock(mutex_);
     auto it = browsers_.find(id);
     return it == browsers_.end() ? nullptr : it->second;
 }
 
 CefRefPtr<BrowserImpl> Runtime::FindBySession(const std::string& session_id) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SystemMutex> lock(mutex_);
     for (const auto& entry : browsers_) {
         if (entry.second->session().session_id() == session_id) return entry.second;
     }
@@ -257,7 +257,7 @@ bool Runtime::CreateTarget(std::string& target_id, std::string& session_id) {
         connection_.Send("Target.createTarget", "{\"url\":\"about:blank\"}", "");
     target_id = JsonGetString(created.value(), "targetId");
     if (!created.ok || target_id.empty()) return false;
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<SystemMutex> lock(mutex_);
     const bool attached = attached_changed_.wait_for(
         lock, std::chrono::seconds(15), [&] { return unclaimed_.count(target_id) != 0; });
     if (!attached) return false;
@@ -273,7 +273,7 @@ void Runtime::OnDocumentPaused(const DevToolsMessage& message) {
     const std::string frame_id = JsonGetString(message.value(), "frameId");
     bool refused = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         if (unclaimed_.count(frame_id)) {
             held_documents_[frame_id].push_back(request_id);
             return;
@@ -296,7 +296,7 @@ void Runtime::AnswerDocument(const std::string& request_id, bool go_on) {
 void Runtime::ReleaseDocuments(const std::string& target_id, bool go_on) {
     std::vector<std::string> held;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         auto it = held_documents_.find(target_id);
         if (it == held_documents_.end()) return;
         held.swap(it->second);
@@ -306,7 +306,7 @@ void Runtime::ReleaseDocuments(const std::string& target_id, bool go_on) {
 }
 
 void Runtime::QueueWindowOpen(int opener, const WindowOpenRequest& request) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SystemMutex> lock(mutex_);
     window_opens_.emplace_back(opener, request);
 }
 
@@ -319,7 +319,7 @@ void Runtime::OnEvent(const std::string& method, const DevToolsMessage& message,
             OnDocumentPaused(message);
         } else if (method == "Target.detachedFromTarget") {
             {
-                std::lock_guard<std::mutex> lock(mutex_);
+                std::lock_guard<SystemMutex> lock(mutex_);
                 refused_targets_.erase(JsonGetString(message.value(), "targetId"));
             }
             CefRefPtr<BrowserImpl> browser =
@@ -356,7 +356,7 @@ void Runtime::OnAttached(const DevToolsMessage& message) {
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         unclaimed_[target_id] = session_id;
     }
     attached_changed_.notify_all();
@@ -367,7 +367,7 @@ void Runtime::OnAttached(const DevToolsMessage& message) {
 
 void Runtime::DiscardPausedTarget(const std::string& target_id, const std::string& session_id) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         refused_targets_.insert(target_id);
     }
     ReleaseDocuments(target_id, false);
@@ -389,7 +389,7 @@ void Runtime::AdoptNewTarget(const std::string& target_id, const std::string& op
     WindowOpenRequest request;
     bool requested = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         auto it = unclaimed_.find(target_id);
         if (it == unclaimed_.end()) return;
         session_id = it->second;

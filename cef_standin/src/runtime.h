@@ -4,7 +4,6 @@
 #ifndef CEF_STANDIN_SRC_RUNTIME_H_
 #define CEF_STANDIN_SRC_RUNTIME_H_
 
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "include/cef_app.h"
 #include "include/cef_client.h"
 #include "renderer_host.h"
+#include "system_lock.h"
 #include "task_thread.h"
 
 namespace cef_standin {
@@ -94,8 +94,8 @@ class Runtime {
     std::string user_agent_;
     std::string accept_language_;
 
-    std::mutex mutex_;
-    std::condition_variable attached_changed_;
+    SystemMutex mutex_;
+    SystemCondition attached_changed_;
     std::map<int, CefRefPtr<BrowserImpl>> browsers_;
     std::map<std::string, std::string> unclaimed_;  // new target id -> session id
     // Document requests of unclaimed targets, held until the target is taken

@@ -35,7 +35,7 @@ bool TaskThread::Start() {
             SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         }
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<SystemMutex> lock(mutex_);
             accepting_ = true;
         }
         started.set_value(true);
@@ -49,7 +49,7 @@ bool TaskThread::Start() {
 void TaskThread::Stop() {
     if (!thread_.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         stopping_ = true;
         accepting_ = false;
     }
@@ -64,7 +64,7 @@ void TaskThread::Stop() {
 
 bool TaskThread::Post(std::function<void()> task) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         if (!accepting_) return false;
         tasks_.push_back(std::move(task));
     }
@@ -95,7 +95,7 @@ void TaskThread::RunPending() {
     for (;;) {
         std::function<void()> task;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<SystemMutex> lock(mutex_);
             if (tasks_.empty()) return;
             task = std::move(tasks_.front());
             tasks_.pop_front();
@@ -108,7 +108,7 @@ void TaskThread::Run() {
     if (kind_ == Kind::kIo) {
         for (;;) {
             {
-                std::unique_lock<std::mutex> lock(mutex_);
+                std::unique_lock<SystemMutex> lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
                 if (tasks_.empty()) return;
             }
@@ -119,7 +119,7 @@ void TaskThread::Run() {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<SystemMutex> lock(mutex_);
         if (stopping_ && tasks_.empty()) break;
     }
     DestroyWindow(window_);

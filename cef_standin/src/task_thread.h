@@ -6,11 +6,12 @@
 
 #include <windows.h>
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include "system_lock.h"
 
 namespace cef_standin {
 
@@ -44,8 +45,8 @@ class TaskThread {
     const Kind kind_;
     std::thread thread_;
     std::thread::id id_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
+    SystemMutex mutex_;
+    SystemCondition wake_;
     std::deque<std::function<void()>> tasks_;
     bool stopping_ = false;
     bool accepting_ = false;

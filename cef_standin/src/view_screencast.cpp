@@ -12,7 +12,7 @@ Screencast::Screencast(DevToolsSession& session, HWND window) : session_(session
     session_.Subscribe("Page.screencastFrame", [queue, events](const DevToolsMessage& message) {
         const int64_t frame_number = JsonGetInt(message.value(), "sessionId", 0);
         {
-            std::lock_guard<std::mutex> lock(queue->mutex);
+            std::lock_guard<SystemMutex> lock(queue->mutex);
             if (queue->stopped) return;
             queue->pending = JsonGetString(message.value(), "data");
         }
@@ -27,7 +27,7 @@ Screencast::Screencast(DevToolsSession& session, HWND window) : session_(session
 
 Screencast::~Screencast() {
     {
-        std::lock_guard<std::mutex> lock(queue_->mutex);
+        std::lock_guard<SystemMutex> lock(queue_->mutex);
         queue_->stopped = true;
     }
     queue_->wake.notify_one();
@@ -55,7 +55,7 @@ void Screencast::Decode() {
     for (;;) {
         std::string data;
         {
-            std::unique_lock<std::mutex> lock(queue_->mutex);
+            std::unique_lock<SystemMutex> lock(queue_->mutex);
             queue_->wake.wait(lock, [this] { return queue_->stopped || !queue_->pending.empty(); });
             if (queue_->stopped) break;
             data.swap(queue_->pending);

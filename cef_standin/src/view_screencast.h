@@ -5,13 +5,13 @@
 
 #include <windows.h>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "devtools_session.h"
+#include "system_lock.h"
 #include "view_frame.h"
 
 namespace cef_standin {
@@ -33,8 +33,8 @@ class Screencast {
     // What the session's event handler and the decoder share; outlives the
     // view when the session still holds the handler.
     struct Queue {
-        std::mutex mutex;
-        std::condition_variable wake;
+        SystemMutex mutex;
+        SystemCondition wake;
         std::string pending;  // Base64 picture not yet decoded
         bool stopped = false;
     };

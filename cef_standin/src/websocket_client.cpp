@@ -44,25 +44,40 @@ bool WebSocketClient::Open(int port, const std::string& path) {
         end = response.find("\r\n\r\n");
     }
     if (response.compare(0, 12, "HTTP/1.1 101") != 0) return false;
-    buffered_ = response.substr(end + 4);
+    received_ = response.substr(end + 4);
+    read_at_ = 0;
+    {
+        std::lock_guard<SystemMutex> lock(write_mutex_);
+        writing_ = true;
+        write_failed_ = false;
+    }
+    writer_ = std::thread([this] { WriteLoop(); });
     return true;
 }
 
 bool WebSocketClient::ReadExact(char* data, size_t size) {
-    const size_t from_buffer = size < buffered_.size() ? size : buffered_.size();
-    std::memcpy(data, buffered_.data(), from_buffer);
-    buffered_.erase(0, from_buffer);
-    size_t done = from_buffer;
-    while (done < size) {
-        const int got = recv(socket_, data + done, static_cast<int>(size - done), 0);
+    constexpr int kBlock = 256 * 1024;
+    while (received_.size() - read_at_ < size) {
+        // Drops what was taken before the buffer grows, so it stays about
+        // one block plus one message.
+        if (read_at_ > 0) {
+            received_.erase(0, read_at_);
+            read_at_ = 0;
+        }
+        const size_t had = received_.size();
+        received_.resize(had + kBlock);
+        const int got = recv(socket_, &received_[had], kBlock, 0);
+        received_.resize(had + (got > 0 ? static_cast<size_t>(got) : 0));
         if (got <= 0) return false;
-        done += static_cast<size_t>(got);
     }
+    std::memcpy(data, received_.data() + read_at_, size);
+    read_at_ += size;
     return true;
 }
 
-bool WebSocketClient::SendFrame(int opcode, const std::string& payload) {
+bool WebSocketClient::QueueFrame(int opcode, const std::string& payload) {
     std::string frame;
+    frame.reserve(payload.size() + 14);
     frame += static_cast<char>(0x80 | opcode);
     const uint64_t size = payload.size();
     if (size < 126) {
@@ -78,21 +93,49 @@ bool WebSocketClient::SendFrame(int opcode, const std::string& payload) {
     // Client frames are masked; the key only has to be present.
     const char mask[4] = {0x5a, 0x13, 0x7c, 0x2e};
     frame.append(mask, 4);
-    for (size_t i = 0; i < payload.size(); ++i)
-        frame += static_cast<char>(payload[i] ^ mask[i % 4]);
-    std::lock_guard<std::mutex> lock(send_mutex_);
-    size_t sent = 0;
-    while (sent < frame.size()) {
-        const int put =
-            send(socket_, frame.data() + sent, static_cast<int>(frame.size() - sent), 0);
-        if (put <= 0) return false;
-        sent += static_cast<size_t>(put);
+    const size_t body = frame.size();
+    frame += payload;
+    for (size_t i = 0; i < payload.size(); ++i) frame[body + i] ^= mask[i % 4];
+    {
+        std::lock_guard<SystemMutex> lock(write_mutex_);
+        if (!writing_ || write_failed_) return false;
+        outgoing_ += frame;
     }
+    write_wake_.notify_one();
     return true;
 }
 
+void WebSocketClient::WriteLoop() {
+    std::string batch;
+    for (;;) {
+        {
+            std::unique_lock<SystemMutex> lock(write_mutex_);
+            write_wake_.wait(lock, [this] { return !outgoing_.empty() || !writing_; });
+            if (outgoing_.empty()) return;
+            batch.swap(outgoing_);
+        }
+        size_t sent = 0;
+        while (sent < batch.size()) {
+            const int put =
+                send(socket_, batch.data() + sent, static_cast<int>(batch.size() - sent), 0);
+            if (put <= 0) break;
+            sent += static_cast<size_t>(put);
+        }
+        if (sent < batch.size()) {
+            // The peer is gone: later messages are refused, and the reader
+            // sees the end of the connection.
+            std::lock_guard<SystemMutex> lock(write_mutex_);
+            write_failed_ = true;
+            outgoing_.clear();
+            shutdown(socket_, SD_BOTH);
+            return;
+        }
+        batch.clear();
+    }
+}
+
 bool WebSocketClient::SendText(const std::string& text) {
-    return socket_ != INVALID_SOCKET && SendFrame(0x1, text);
+    return socket_ != INVALID_SOCKET && QueueFrame(0x1, text);
 }
 
 bool WebSocketClient::Receive(std::string& message) {
@@ -122,7 +165,7 @@ bool WebSocketClient::Receive(std::string& message) {
             case 0x8:
                 return false;
             case 0x9:
-                SendFrame(0xA, payload);
+                QueueFrame(0xA, payload);
                 continue;
             case 0xA:
                 continue;
@@ -135,6 +178,12 @@ bool WebSocketClient::Receive(std::string& message) {
 
 void WebSocketClient::Close() {
     if (socket_ == INVALID_SOCKET) return;
+    {
+        std::lock_guard<SystemMutex> lock(write_mutex_);
+        writing_ = false;
+    }
+    write_wake_.notify_one();
+    if (writer_.joinable()) writer_.join();
     shutdown(socket_, SD_BOTH);
     closesocket(socket_);
     socket_ = INVALID_SOCKET;

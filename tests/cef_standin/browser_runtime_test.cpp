@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "include/cef_app.h"
 #include "server_log.h"
@@ -249,6 +251,39 @@ TEST_F(BrowserTest, AllowedPopupBecomesPopupBrowser) {
     EXPECT_TRUE(client_->WaitFor("closed", [&](const Report& r) { return r.browser == popup_id; }));
 }
 
+TEST_F(BrowserTest, PopupsAskedForTogetherAreReportedAndOpenedOneByOne) {
+    client_->refuse_popups = false;
+    Open("/popup.html");
+    Run("window.open('/popup-target.html?first', 'one');"
+        "window.open('/popup-target.html?second', 'two');");
+    const char* const targets[] = {"/popup-target.html?first", "/popup-target.html?second"};
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        EXPECT_TRUE(client_->WaitFor(
+            "popup", [&](const Report& r) { return r.url.find(target) != std::string::npos; }));
+        EXPECT_TRUE(MainLoaded(target));
+    }
+    // A later popup is not taken for one of the first two.
+    Run("window.open('/popup-target.html?third', 'three')");
+    EXPECT_TRUE(client_->WaitFor("popup", [](const Report& r) {
+        return r.url.find("/popup-target.html?third") != std::string::npos;
+    }));
+    EXPECT_TRUE(MainLoaded("/popup-target.html?third"));
+    ASSERT_EQ(client_->Reports("popup").size(), 3u);
+    std::vector<int> popups;
+    for (const auto& report : client_->Reports("created")) {
+        if (report.flag) popups.push_back(report.browser);
+    }
+    EXPECT_EQ(popups.size(), 3u);
+    for (HWND window = FindWindowExW(nullptr, nullptr, L"CefBrowserWindow", nullptr); window;
+         window = FindWindowExW(nullptr, window, L"CefBrowserWindow", nullptr)) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    for (int id : popups) {
+        EXPECT_TRUE(client_->WaitFor("closed", [&](const Report& r) { return r.browser == id; }));
+    }
+}
+
 TEST_F(BrowserTest, LoadEndOncePerFrameWithStatus) {
     Open("/frames.html");
     ASSERT_TRUE(client_->WaitFor("load", [](const Report& r) {
@@ -271,6 +306,39 @@ TEST_F(BrowserTest, LoadEndOncePerFrameWithStatus) {
         }
     }
     EXPECT_EQ(frames_main, 1);
+}
+
+TEST_F(BrowserTest, FailedAndCancelledNavigationsReportOneErrorEach) {
+    client_->block_fragment = "blocked=1";
+    Open("/child.html");
+    struct Case {
+        std::string url;
+        int code;
+    };
+    const Case cases[] = {
+        {ServerUrl() + "/child.html?blocked=1", ERR_ABORTED},
+        // Nothing listens on the discard port of the loopback address; the
+        // engine gives the reason of a refused connection as "Failed".
+        {"http://127.0.0.1:9/refused", ERR_FAILED},
+    };
+    for (const Case& c : cases) {
+        Run("location.href = '" + c.url + "'");
+        EXPECT_TRUE(client_->WaitFor("error", [&](const Report& r) { return r.url == c.url; }))
+            << c.url;
+    }
+    client_->Pump(0.5);
+    for (const Case& c : cases) {
+        int seen = 0;
+        for (const auto& report : client_->Reports("error")) {
+            if (report.url != c.url) continue;
+            ++seen;
+            EXPECT_TRUE(report.is_main);
+            EXPECT_EQ(report.status, c.code) << c.url;
+        }
+        EXPECT_EQ(seen, 1) << c.url;
+    }
+    // The page that loaded reported no error.
+    EXPECT_EQ(client_->Reports("error").size(), std::size(cases));
 }
 
 TEST_F(BrowserTest, ScriptContextsReachRendererProcess) {

@@ -41,7 +41,8 @@ class RuntimeEnvironment : public ::testing::Environment {
 // profile folder argv[2] and make one browser; when the file "release"
 // appears in that folder, "run" closes the browser and shuts down, "open"
 // shuts down with the browser still open, and "crash" exits without shutting
-// down; "start" only reports whether the runtime started.
+// down, with a DevTools window open (whose page makes the engine a client of
+// its own DevTools port); "start" only reports whether the runtime started.
 int HostMode(const std::string& mode, const std::string& profile) {
     CefMainArgs args(GetModuleHandleW(nullptr));
     const bool started = CefInitialize(args, TestSettings(profile), new TestApp(), nullptr);
@@ -59,7 +60,15 @@ int HostMode(const std::string& mode, const std::string& profile) {
     std::fflush(stdout);
     const std::string release = profile + "\\release";
     while (GetFileAttributesA(release.c_str()) == INVALID_FILE_ATTRIBUTES) client->Pump(0.1);
-    if (mode == "crash") ExitProcess(3);
+    if (mode == "crash") {
+        CefWindowInfo devtools;
+        devtools.SetAsPopup(nullptr, "devtools");
+        client->WaitForBrowser()->GetHost()->ShowDevTools(devtools, client.get(),
+                                                          CefBrowserSettings(), CefPoint());
+        client->WaitFor(
+            "load", [](const Report& r) { return r.url.find("/devtools/") != std::string::npos; });
+        ExitProcess(3);
+    }
     if (mode == "open") {
         CefShutdown();
         return 0;

@@ -152,8 +152,10 @@ bool MeasureRuntime(const std::string& server, double& first_load, std::vector<d
     return ok;
 }
 
-// The same engine without the runtime: one page, navigated directly.
-bool MeasurePlain(const std::string& server, std::vector<double>& loads) {
+// The same engine without the runtime: one page, navigated directly. With
+// |intercept|, every request of the page is paused and let go at once from
+// the connection's reader thread: the floor of any interception over DevTools.
+bool MeasurePlain(const std::string& server, bool intercept, std::vector<double>& loads) {
     using namespace cef_standin;
     const std::string folder = TempFolder("cef_bench_plain_");
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -173,14 +175,23 @@ bool MeasurePlain(const std::string& server, std::vector<double>& loads) {
     std::condition_variable changed;
     int loads_done = 0;
     DevToolsConnection connection;
-    bool ok =
-        connection.Open(endpoint.port, endpoint.browser_path,
-                        [&](const std::string& method, const DevToolsMessage&, const std::string&) {
-                            if (method != "Page.loadEventFired") return;
-                            std::lock_guard<std::mutex> lock(mutex);
-                            ++loads_done;
-                            changed.notify_all();
-                        });
+    bool ok = connection.Open(
+        endpoint.port, endpoint.browser_path,
+        [&](const std::string& method, const DevToolsMessage& message,
+            const std::string& session_id) {
+            if (method == "Fetch.requestPaused") {
+                connection.SendAsync(
+                    "Fetch.continueRequest",
+                    "{\"requestId\":" + JsonQuote(JsonGetString(message.value(), "requestId")) +
+                        "}",
+                    session_id, nullptr);
+                return;
+            }
+            if (method != "Page.loadEventFired") return;
+            std::lock_guard<std::mutex> lock(mutex);
+            ++loads_done;
+            changed.notify_all();
+        });
     std::string session;
     if (ok) {
         const std::string target = JsonGetString(
@@ -193,6 +204,13 @@ bool MeasurePlain(const std::string& server, std::vector<double>& loads) {
                               .value(),
                           "sessionId");
         ok = connection.Send("Page.enable", "", session).ok;
+        if (ok && intercept) {
+            ok = connection
+                     .Send("Fetch.enable",
+                           "{\"patterns\":[{\"urlPattern\":\"*\",\"requestStage\":\"Request\"}]}",
+                           session)
+                     .ok;
+        }
     }
     for (int run = 0; ok && run < kRuns; ++run) {
         const Clock::time_point begin = Clock::now();
@@ -224,11 +242,13 @@ int main() {
     double first_load = 0;
     std::vector<double> runtime_loads;
     std::vector<double> plain_loads;
+    std::vector<double> intercepted_loads;
     if (!MeasureRuntime(server, first_load, runtime_loads)) {
         std::fprintf(stderr, "runtime measurement failed\n");
         return 1;
     }
-    if (!MeasurePlain(server, plain_loads)) {
+    if (!MeasurePlain(server, false, plain_loads) ||
+        !MeasurePlain(server, true, intercepted_loads)) {
         std::fprintf(stderr, "plain engine measurement failed\n");
         return 1;
     }
@@ -238,6 +258,9 @@ int main() {
     std::printf("page with 100 sub-resources, median of %d loads:\n", kRuns);
     std::printf("  through the runtime (header handler): %.1f ms\n", runtime_median);
     std::printf("  plain headless engine:                %.1f ms\n", plain_median);
-    std::printf("  ratio runtime / plain:                %.2f\n", runtime_median / plain_median);
+    std::printf("  ratio runtime / plain:                %.2f (goal <= 1.3, stretch 1.15)\n",
+                runtime_median / plain_median);
+    std::printf("  plain engine, requests paused and let go at once: %.1f ms (ratio %.2f)\n",
+                Median(intercepted_loads), Median(intercepted_loads) / plain_median);
     return 0;
 }
