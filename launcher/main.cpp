@@ -12,6 +12,7 @@
 #include "services/payment_steps.h"
 #include "skin/message_loop.h"
 #include "skin/skin_package.h"
+#include "startup_trace.h"
 #include "windows/login_dialog.h"
 
 namespace {
@@ -38,6 +39,7 @@ void DeleteUnpackedArchiver() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow) {
+    MarkStartupStep("entry");
     const BrowserFolders folders = QueryBrowserFolders();
     CefInitParams params;
     params.mainEntry = reinterpret_cast<void*>(&wWinMain);
@@ -64,6 +66,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow)
 
     int exitCode = 0;
     if (!CefBrowserObject::CefInit(params, exitCode)) return exitCode;
+    MarkStartupStep("runtime");
 
     if (FAILED(CoInitialize(nullptr))) {
         Log(__LINE__, L"CoInitialize false GetLastError:" + std::to_wstring(GetLastError()));
@@ -71,10 +74,12 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow)
     }
 
     if (!RunPaymentStartup()) return 0;
+    MarkStartupStep("payment");
 
     skin::SetResourceInstance(hInstance);
     // Without its first window nothing would ever end the message loop.
     if (!LoginDialog::Open()) return 1;
+    MarkStartupStep("window");
     skin::RunMessageLoop();
 
     DeleteUnpackedArchiver();
