@@ -436,10 +436,14 @@ class StartupOrder(LauncherTest):
                            timeout=180)
         self.assertEqual(out.returncode, 0, out.stderr)
         watched = json.loads(out.stdout.splitlines()[-1])
-        # Listed in the order the marks came.
-        self.assertEqual([name for name, _, _ in watched["steps"]], self.STEPS)
+        # Listed in the order the marks came; the login window's first picture
+        # may come before or after its page has loaded.
+        names = [name for name, _, _ in watched["steps"]]
+        self.assertEqual([name for name in names if name != "first-frame"], self.STEPS)
+        self.assertIn("first-frame", names)
         steps = {name: ms for name, ms, _ in watched["steps"]}
         self.assertGreaterEqual(watched["window_ms"], steps["statistics-report"])
+        self.assertGreaterEqual(steps["first-frame"], steps["statistics-report"])
         self.assertGreaterEqual(watched["panel_ms"], steps["page-loaded"])
         self.assertEqual(watched["exit"], 0)
         self.assert_statistics_events(["clientFirstRun"])

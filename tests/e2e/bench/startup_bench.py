@@ -66,6 +66,10 @@ def goal_line(name, value, goal, goal_text):
     return f"{name:34}{value:10.0f}   <= {goal:6.0f}  ({goal_text}){met:>10}"
 
 
+def first_frame_ms(run):
+    return next((ms for name, ms, _ in run["steps"] if name == "first-frame"), None)
+
+
 def print_steps(rounds):
     """Median time and private memory at each step hlvn.exe marked."""
     names = []
@@ -131,6 +135,9 @@ def main():
     print("hlvn.exe")
     print(goal_line("  login window shown (ms)", median([r["window_ms"] for r in launcher]),
                     2 * floor_ms + report_ms, "2 x floor + report alone"))
+    print(f"  {'login window first drawn (ms)':34}"
+          f"{median([first_frame_ms(r) for r in launcher]):10.0f}   "
+          "(its first picture on screen; not in the goals, which take the visible flag)")
     print(goal_line("  login page shown (ms)", median([r["panel_ms"] for r in launcher]),
                     engine_ms + PAGE_SHOW_DELAY_MS + PAGE_SLACK_MS,
                     f"engine + {PAGE_SHOW_DELAY_MS} + {PAGE_SLACK_MS}"))
