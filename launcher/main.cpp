@@ -39,7 +39,6 @@ void DeleteUnpackedArchiver() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow) {
-    MarkStartupStep("entry");
     const BrowserFolders folders = QueryBrowserFolders();
     CefInitParams params;
     params.mainEntry = reinterpret_cast<void*>(&wWinMain);
@@ -55,6 +54,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow)
     // "type" switch) take no mutex.
     const bool mainProcess = CefBrowserObject::CefProcessType().empty();
     if (mainProcess) {
+        MarkStartupStep("entry");
         // Owned for the whole run; the system releases it when the process ends.
         CreateMutexW(nullptr, TRUE, kMutexName);
         if (GetLastError() == ERROR_ALREADY_EXISTS) {

@@ -130,7 +130,7 @@ int wmain(int argc, wchar_t** argv) {
     StepRecorder steps(start, process);
     DebugOutputListener listener(
         [&steps](DWORD pid, const std::string& line) { steps.OnLine(pid, line); });
-    if (!listener.Start()) std::fprintf(stderr, "the debug output is taken; no steps\n");
+    if (!listener.Start()) std::fprintf(stderr, "no debug-output buffer; no steps\n");
     ResumeThread(process.hThread);
     double windowMs = -1, panelMs = -1;
     SIZE_T peakPrivate = 0;

@@ -20,12 +20,13 @@ DebugOutputListener::~DebugOutputListener() {
 }
 
 bool DebugOutputListener::Start() {
+    // The buffer may outlive an earlier listener while a writer still waits on
+    // it; taking it over frees that writer.
     bufferReady_ = CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_BUFFER_READY");
-    if (!bufferReady_ || GetLastError() == ERROR_ALREADY_EXISTS) return false;
     dataReady_ = CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_DATA_READY");
     mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBufferSize,
                                   L"DBWIN_BUFFER");
-    if (!dataReady_ || !mapping_) return false;
+    if (!bufferReady_ || !dataReady_ || !mapping_) return false;
     view_ = static_cast<const char*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, kBufferSize));
     if (!view_) return false;
     thread_ = CreateThread(nullptr, 0, &DebugOutputListener::Run, this, 0, nullptr);

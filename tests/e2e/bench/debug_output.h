@@ -17,7 +17,8 @@ class DebugOutputListener {
     DebugOutputListener(const DebugOutputListener&) = delete;
     DebugOutputListener& operator=(const DebugOutputListener&) = delete;
 
-    // False when the buffer is taken by another listener or cannot be made.
+    // False when the buffer cannot be made. There is one buffer per session:
+    // two listeners at a time would split the lines between them.
     bool Start();
     // Waits for the listening thread to end; lines written later are lost.
     void Stop();

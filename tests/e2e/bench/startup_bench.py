@@ -9,8 +9,8 @@ its goals are set against, all measured in the same run and prefix:
 
     startup_bench.py BUILD_DIR [--runs N]
 
-Prints the medians over N rounds (each round runs every program once, in
-turn), each figure of hlvn.exe beside its goal, and the steps hlvn.exe marks
+Prints the medians over N rounds (each round runs the Wine programs once, in
+turn; the engine's N cold loads follow them), each figure of hlvn.exe beside its goal, and the steps hlvn.exe marks
 before its window shows (time from process start, private memory then). The
 browser engine's processes are separate and not counted in hlvn.exe's memory.
 Needs the targets hlvn, webhull, libcef, payment_sdk_standin, bench_watch,
@@ -109,13 +109,16 @@ def main():
         for run in range(args.runs):
             floor.append(watch(session, "bench_floor_window.exe", panel=False))
             reports.append(report_alone(session))
-            engine.append(cold_load_ms(session.login_url()))
             launcher.append(watch(session, "hlvn.exe", panel=True))
             print(f"run {run + 1}: floor {floor[-1]['window_ms']:.0f} ms, report alone "
-                  f"{reports[-1]['report_ms']:.0f} ms, engine cold load {engine[-1]:.0f} ms, "
-                  f"hlvn window {launcher[-1]['window_ms']:.0f} ms, page "
-                  f"{launcher[-1]['panel_ms']:.0f} ms, {launcher[-1]['peak_private_kb']} KiB",
-                  flush=True)
+                  f"{reports[-1]['report_ms']:.0f} ms, hlvn window "
+                  f"{launcher[-1]['window_ms']:.0f} ms, page {launcher[-1]['panel_ms']:.0f} ms, "
+                  f"{launcher[-1]['peak_private_kb']} KiB", flush=True)
+        # After the Wine rounds: a Wine program started just after the engine
+        # ran on its own was seen to wait 3 to 10 s for its first window.
+        for run in range(args.runs):
+            engine.append(cold_load_ms(session.login_url()))
+            print(f"engine cold load {run + 1}: {engine[-1]:.0f} ms", flush=True)
     finally:
         session.stop()
         wine.stop()
