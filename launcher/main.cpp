@@ -12,6 +12,7 @@
 #include "services/payment_steps.h"
 #include "skin/message_loop.h"
 #include "skin/skin_package.h"
+#include "startup_trace.h"
 #include "windows/login_dialog.h"
 
 namespace {
@@ -53,6 +54,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow)
     // "type" switch) take no mutex.
     const bool mainProcess = CefBrowserObject::CefProcessType().empty();
     if (mainProcess) {
+        MarkStartupStep("entry");
         // Owned for the whole run; the system releases it when the process ends.
         CreateMutexW(nullptr, TRUE, kMutexName);
         if (GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -64,6 +66,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow)
 
     int exitCode = 0;
     if (!CefBrowserObject::CefInit(params, exitCode)) return exitCode;
+    MarkStartupStep("runtime");
 
     if (FAILED(CoInitialize(nullptr))) {
         Log(__LINE__, L"CoInitialize false GetLastError:" + std::to_wstring(GetLastError()));
@@ -71,10 +74,12 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow)
     }
 
     if (!RunPaymentStartup()) return 0;
+    MarkStartupStep("payment");
 
     skin::SetResourceInstance(hInstance);
     // Without its first window nothing would ever end the message loop.
     if (!LoginDialog::Open()) return 1;
+    MarkStartupStep("window");
     skin::RunMessageLoop();
 
     DeleteUnpackedArchiver();

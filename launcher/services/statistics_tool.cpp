@@ -2,6 +2,7 @@
 
 #include "services/statistics_context.h"
 #include "settings/registry_key.h"
+#include "startup_trace.h"
 
 namespace {
 
@@ -23,5 +24,9 @@ StatisticsTool::StatisticsTool() {
 int32_t StatisticsTool::LaunchCount() const { return launchCount_; }
 
 bool StatisticsTool::SendEvent(const std::wstring& event) const {
-    return StatisticsContext::Get().Report(event);
+    const StatisticsContext& context = StatisticsContext::Get();
+    MarkStartupStep("machine-identity");
+    const bool sent = context.Report(event);
+    MarkStartupStep("statistics-report");
+    return sent;
 }

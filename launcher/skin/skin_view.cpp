@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "startup_trace.h"
+
 namespace skin {
 namespace {
 
@@ -101,6 +103,12 @@ void SkinView::Render(HDC dc) {
     } else if (dc) {
         BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                canvas_.Dc(), area.left, area.top, SRCCOPY);
+    }
+    // The process's first picture on screen: its first window is seen from here.
+    static bool firstFrame = true;
+    if (firstFrame) {
+        firstFrame = false;
+        MarkStartupStep("first-frame");
     }
 }
 

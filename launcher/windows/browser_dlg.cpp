@@ -1,6 +1,7 @@
 #include "windows/browser_dlg.h"
 
 #include "services/ly_sdk_manager.h"
+#include "startup_trace.h"
 #include "web_messages.h"
 
 #include <utility>
@@ -125,6 +126,7 @@ LRESULT BrowserDlg::HandleBrowserMessage(UINT message, WPARAM wParam, LPARAM lPa
     if (message > WM_USER) {
         switch (message) {
             case WM_WEB_LOAD_END:
+                MarkStartupStep("page-loaded");
                 FitBrowser();
                 SetTimer(GetHWND(), kShowTimer, kShowDelayMs, nullptr);
                 break;

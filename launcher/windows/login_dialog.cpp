@@ -5,6 +5,7 @@
 #include "services/statistics_tool.h"
 #include "settings/launch_settings.h"
 #include "skin/gif_anim.h"
+#include "startup_trace.h"
 #include "web_messages.h"
 #include "windows/browser_dlg.h"
 #include "windows/game_dialog.h"
@@ -53,6 +54,7 @@ LRESULT LoginDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void LoginDialog::InitWindow() {
+    MarkStartupStep("layout");
     closeButton_ = FindControl(L"btnClose");
     minButton_ = FindControl(L"btnMin");
     if (auto* gif = dynamic_cast<skin::GifAnim*>(FindControl(L"btnGif_login"))) {
@@ -64,9 +66,12 @@ void LoginDialog::InitWindow() {
     wchar_t directory[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, directory);
     const LoginAddress address = ComposeLoginUrl(directory);
+    MarkStartupStep("settings");
     CreateBrowserHost(address.url, address.blockEntry);
+    MarkStartupStep("browser-host");
 
     StatisticsTool* statistics = StatisticsTool::Instance();
+    MarkStartupStep("launch-counter");
     statistics->SendEvent(statistics->LaunchCount() != 0 ? L"clientRun" : L"clientFirstRun");
 }
 

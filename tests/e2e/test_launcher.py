@@ -4,6 +4,7 @@ logs. Run one class per ctest test:  test_launcher.py ClassName
 """
 import base64
 import datetime
+import json
 import os
 import re
 import signal
@@ -419,6 +420,33 @@ class SubProcess(LauncherTest):
         self.assertFalse([f for f in os.listdir(session.work_dir) if f.endswith(".log")])
         session.post(login, WM_SYSCOMMAND, SC_CLOSE)
         self.assert_exits(first)
+
+
+class StartupOrder(LauncherTest):
+    STEPS = ["entry", "runtime", "payment", "layout", "settings", "browser-host",
+             "launch-counter", "machine-identity", "statistics-report", "window", "page-loaded"]
+
+    def test_steps_come_in_order_and_the_window_shows_after_the_launch_report(self):
+        session = self.session
+        # bench_watch starts the launcher in its own current folder, which
+        # holds the settings, and lists the steps the launcher marks.
+        os.chdir(session.work_dir)
+        out = session.wine(os.path.join(session.bin_dir, "bench_watch.exe"), "--panel",
+                           "Z:" + os.path.join(session.bin_dir, "hlvn.exe").replace("/", "\\"),
+                           timeout=180)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        watched = json.loads(out.stdout.splitlines()[-1])
+        # Listed in the order the marks came; the login window's first picture
+        # may come before or after its page has loaded.
+        names = [name for name, _, _ in watched["steps"]]
+        self.assertEqual([name for name in names if name != "first-frame"], self.STEPS)
+        self.assertIn("first-frame", names)
+        steps = {name: ms for name, ms, _ in watched["steps"]}
+        self.assertGreaterEqual(watched["window_ms"], steps["statistics-report"])
+        self.assertGreaterEqual(steps["first-frame"], steps["statistics-report"])
+        self.assertGreaterEqual(watched["panel_ms"], steps["page-loaded"])
+        self.assertEqual(watched["exit"], 0)
+        self.assert_statistics_events(["clientFirstRun"])
 
 
 if __name__ == "__main__":

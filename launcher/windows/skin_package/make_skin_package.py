@@ -17,7 +17,13 @@ GAME_CLOSE_STATES = {"": "#333333", "_hover": "#c0392b", "_pushed": "#8e2417"}
 
 
 def convert(*args):
-    subprocess.run(["convert", *args], check=True)
+    """Runs ImageMagick; the last argument is the output. PNG files are written
+    as 8-bit RGBA: ImageMagick's gradients and drawing would give 16 bits per
+    channel, which the launcher's decoder converts at 2.5 times the cost."""
+    *inputs, output = args
+    if output.endswith(".png"):
+        output = "PNG32:" + output
+    subprocess.run(["convert", *inputs, output], check=True)
 
 
 def glyph_draws(glyph, w, h):
