@@ -252,62 +252,50 @@ CefRefPtr<BrowserImpl> Runtime::FindBySession(const std::string& session_id) {
     return nullptr;
 }
 
+CefRefPtr<BrowserImpl> Runtime::FindByTarget(const std::string& target_id) {
+    std::lock_guard<SystemMutex> lock(mutex_);
+    for (const auto& entry : browsers_) {
+        if (entry.second->target_id() == target_id) return entry.second;
+    }
+    return nullptr;
+}
+
 bool Runtime::CreateTarget(std::string& target_id, std::string& session_id) {
     const DevToolsMessage created =
         connection_.Send("Target.createTarget", "{\"url\":\"about:blank\"}", "");
     target_id = JsonGetString(created.value(), "targetId");
     if (!created.ok || target_id.empty()) return false;
-    std::unique_lock<SystemMutex> lock(mutex_);
-    const bool attached = attached_changed_.wait_for(
-        lock, std::chrono::seconds(15), [&] { return unclaimed_.count(target_id) != 0; });
-    if (!attached) return false;
-    session_id = unclaimed_[target_id];
-    unclaimed_.erase(target_id);
-    lock.unlock();
-    ReleaseDocuments(target_id, true);
+    std::vector<std::string> held;
+    if (!new_pages_.Claim(target_id, std::chrono::seconds(15), session_id, held)) return false;
+    AnswerDocuments(held, true);
     return true;
 }
 
 void Runtime::OnDocumentPaused(const DevToolsMessage& message) {
     const std::string request_id = JsonGetString(message.value(), "requestId");
     const std::string frame_id = JsonGetString(message.value(), "frameId");
-    bool refused = false;
-    {
-        std::lock_guard<SystemMutex> lock(mutex_);
-        if (unclaimed_.count(frame_id)) {
-            held_documents_[frame_id].push_back(request_id);
-            return;
+    switch (new_pages_.OnDocument(frame_id, request_id)) {
+        case NewPages::Document::kHold:
+            break;
+        case NewPages::Document::kGoOn:
+            AnswerDocuments({request_id}, true);
+            break;
+        case NewPages::Document::kFail:
+            AnswerDocuments({request_id}, false);
+            break;
+    }
+}
+
+void Runtime::AnswerDocuments(const std::vector<std::string>& request_ids, bool go_on) {
+    for (const std::string& request_id : request_ids) {
+        const std::string id = "{\"requestId\":" + JsonQuote(request_id);
+        if (go_on) {
+            connection_.SendAsync("Fetch.continueRequest", id + "}", "", nullptr);
+        } else {
+            connection_.SendAsync("Fetch.failRequest", id + ",\"errorReason\":\"Aborted\"}", "",
+                                  nullptr);
         }
-        refused = refused_targets_.count(frame_id) != 0;
     }
-    AnswerDocument(request_id, !refused);
-}
-
-void Runtime::AnswerDocument(const std::string& request_id, bool go_on) {
-    const std::string id = "{\"requestId\":" + JsonQuote(request_id);
-    if (go_on) {
-        connection_.SendAsync("Fetch.continueRequest", id + "}", "", nullptr);
-    } else {
-        connection_.SendAsync("Fetch.failRequest", id + ",\"errorReason\":\"Aborted\"}", "",
-                              nullptr);
-    }
-}
-
-void Runtime::ReleaseDocuments(const std::string& target_id, bool go_on) {
-    std::vector<std::string> held;
-    {
-        std::lock_guard<SystemMutex> lock(mutex_);
-        auto it = held_documents_.find(target_id);
-        if (it == held_documents_.end()) return;
-        held.swap(it->second);
-        held_documents_.erase(it);
-    }
-    for (const std::string& request_id : held) AnswerDocument(request_id, go_on);
-}
-
-void Runtime::QueueWindowOpen(int opener, const WindowOpenRequest& request) {
-    std::lock_guard<SystemMutex> lock(mutex_);
-    window_opens_.emplace_back(opener, request);
 }
 
 void Runtime::OnEvent(const std::string& method, const DevToolsMessage& message,
@@ -318,9 +306,13 @@ void Runtime::OnEvent(const std::string& method, const DevToolsMessage& message,
         } else if (method == "Fetch.requestPaused") {
             OnDocumentPaused(message);
         } else if (method == "Target.detachedFromTarget") {
-            {
-                std::lock_guard<SystemMutex> lock(mutex_);
-                refused_targets_.erase(JsonGetString(message.value(), "targetId"));
+            const std::string target_id = JsonGetString(message.value(), "targetId");
+            new_pages_.Detached(target_id);
+            std::vector<NewPages::Pairing> orphans = new_pages_.OpenerGone(target_id);
+            if (!orphans.empty()) {
+                ui_.Post([this, orphans] {
+                    for (const auto& page : orphans) DiscardPage(page);
+                });
             }
             CefRefPtr<BrowserImpl> browser =
                 FindBySession(JsonGetString(message.value(), "sessionId"));
@@ -334,7 +326,8 @@ void Runtime::OnEvent(const std::string& method, const DevToolsMessage& message,
             request.url = JsonGetString(message.value(), "url");
             request.name = JsonGetString(message.value(), "windowName");
             request.user_gesture = JsonGetBool(message.value(), "userGesture");
-            QueueWindowOpen(browser->GetIdentifier(), request);
+            new_pages_.Requested(browser->target_id(), request);
+            ui_.Post([this] { SettleNewPages(); });
         }
         browser->session().Deliver(method, message);
     }
@@ -355,71 +348,37 @@ void Runtime::OnAttached(const DevToolsMessage& message) {
                               "{\"sessionId\":" + JsonQuote(session_id) + "}", "", nullptr);
         return;
     }
-    {
-        std::lock_guard<SystemMutex> lock(mutex_);
-        unclaimed_[target_id] = session_id;
-    }
-    attached_changed_.notify_all();
-    const std::string opener = JsonGetString(info->value, "openerId");
-    const std::string url = JsonGetString(info->value, "url");
-    ui_.Post([this, target_id, opener, url] { AdoptNewTarget(target_id, opener, url); });
+    new_pages_.Attached(target_id, session_id, JsonGetString(info->value, "openerId"),
+                        JsonGetString(info->value, "url"));
+    ui_.Post([this] { SettleNewPages(); });
 }
 
-void Runtime::DiscardPausedTarget(const std::string& target_id, const std::string& session_id) {
-    {
-        std::lock_guard<SystemMutex> lock(mutex_);
-        refused_targets_.insert(target_id);
-    }
-    ReleaseDocuments(target_id, false);
+void Runtime::DiscardPage(const NewPages::Pairing& page) {
+    AnswerDocuments(new_pages_.Refused(page.target_id), false);
     // A page opened by script may share its opener's renderer, whose script
     // stays held in window.open while the new page waits. Its documents
     // failing, it is resumed and closed only once running: closed while
     // waiting, it leaves the opener's later requests failing.
-    const std::string close = "{\"targetId\":" + JsonQuote(target_id) + "}";
-    connection_.SendAsync("Runtime.runIfWaitingForDebugger", "", session_id,
+    const std::string close = "{\"targetId\":" + JsonQuote(page.target_id) + "}";
+    connection_.SendAsync("Runtime.runIfWaitingForDebugger", "", page.session_id,
                           [this, close](const DevToolsMessage&) {
                               connection_.SendAsync("Target.closeTarget", close, "", nullptr);
                           });
 }
 
-void Runtime::AdoptNewTarget(const std::string& target_id, const std::string& opener_id,
-                             const std::string& url) {
-    std::string session_id;
-    CefRefPtr<BrowserImpl> opener;
-    WindowOpenRequest request;
-    bool requested = false;
-    {
-        std::lock_guard<SystemMutex> lock(mutex_);
-        auto it = unclaimed_.find(target_id);
-        if (it == unclaimed_.end()) return;
-        session_id = it->second;
-        unclaimed_.erase(it);
-        for (const auto& entry : browsers_) {
-            if (entry.second->target_id() == opener_id) opener = entry.second;
-        }
-        if (!window_opens_.empty()) {
-            auto open = window_opens_.begin();
-            if (opener) {
-                while (open != window_opens_.end() && open->first != opener->GetIdentifier()) {
-                    ++open;
-                }
-            }
-            if (open != window_opens_.end()) {
-                if (!opener) {
-                    auto found = browsers_.find(open->first);
-                    if (found != browsers_.end()) opener = found->second;
-                }
-                request = open->second;
-                requested = true;
-                window_opens_.erase(open);
-            }
-        }
-    }
+void Runtime::SettleNewPages() {
+    const auto pages = new_pages_.Pair(
+        [this](const std::string& target) { return FindByTarget(target) != nullptr; });
+    for (const NewPages::Pairing& page : pages) SettleNewPage(page);
+}
+
+void Runtime::SettleNewPage(const NewPages::Pairing& page) {
+    CefRefPtr<BrowserImpl> opener =
+        page.opener_target.empty() ? nullptr : FindByTarget(page.opener_target);
     if (!opener) {
-        DiscardPausedTarget(target_id, session_id);
+        DiscardPage(page);
         return;
     }
-    if (!requested) request.url = url;
     CefRefPtr<CefClient> client = opener->GetClient();
     CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
     CefWindowInfo window_info;
@@ -429,16 +388,16 @@ void Runtime::AdoptNewTarget(const std::string& target_id, const std::string& op
     CefPopupFeatures features;
     bool no_javascript_access = false;
     const bool refused =
-        life_span &&
-        life_span->OnBeforePopup(opener.get(), opener->GetMainFrame(), request.url, request.name,
-                                 WOD_NEW_FOREGROUND_TAB, request.user_gesture, features,
-                                 window_info, client, settings, extra_info, &no_javascript_access);
+        life_span && life_span->OnBeforePopup(
+                         opener.get(), opener->GetMainFrame(), page.request.url, page.request.name,
+                         WOD_NEW_FOREGROUND_TAB, page.request.user_gesture, features, window_info,
+                         client, settings, extra_info, &no_javascript_access);
     if (refused) {
-        DiscardPausedTarget(target_id, session_id);
+        DiscardPage(page);
         return;
     }
-    BrowserImpl::Create(window_info, client, std::string(), target_id, session_id, true);
-    ReleaseDocuments(target_id, true);
+    BrowserImpl::Create(window_info, client, std::string(), page.target_id, page.session_id, true);
+    AnswerDocuments(new_pages_.Taken(page.target_id), true);
 }
 
 }  // namespace cef_standin

@@ -4,15 +4,14 @@
 #ifndef CEF_STANDIN_SRC_RUNTIME_H_
 #define CEF_STANDIN_SRC_RUNTIME_H_
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "devtools_connection.h"
 #include "engine_process.h"
+#include "new_pages.h"
 #include "include/cef_app.h"
 #include "include/cef_client.h"
 #include "renderer_host.h"
@@ -22,13 +21,6 @@
 namespace cef_standin {
 
 class BrowserImpl;
-
-// What a page's request for a new window carried (Page.windowOpen).
-struct WindowOpenRequest {
-    std::string url;
-    std::string name;
-    bool user_gesture = false;
-};
 
 class Runtime {
   public:
@@ -57,10 +49,6 @@ class Runtime {
     // session ids (paused before its first load) or false.
     bool CreateTarget(std::string& target_id, std::string& session_id);
 
-    // A page of |opener| asked for a new window; matched with the target
-    // that the engine creates for it.
-    void QueueWindowOpen(int opener, const WindowOpenRequest& request);
-
   private:
     Runtime();
     bool Start(const CefSettings& settings, CefRefPtr<CefApp> app);
@@ -72,17 +60,16 @@ class Runtime {
     void OnAttached(const DevToolsMessage& message);
     // Closes a new page target, paused before its first load, that no browser
     // takes, without letting that load reach the network.
-    void DiscardPausedTarget(const std::string& target_id, const std::string& session_id);
+    void DiscardPage(const NewPages::Pairing& page);
     // Reader thread: a document request paused engine-wide.
     void OnDocumentPaused(const DevToolsMessage& message);
-    // Lets the held document requests of |target_id| go on, or fails them.
-    void ReleaseDocuments(const std::string& target_id, bool go_on);
-    void AnswerDocument(const std::string& request_id, bool go_on);
-    // UI thread: a new page target that no CreateTarget claimed is a popup
-    // of |opener| or of the page that asked for a window last; else closed.
-    void AdoptNewTarget(const std::string& target_id, const std::string& opener_id,
-                        const std::string& url);
+    void AnswerDocuments(const std::vector<std::string>& request_ids, bool go_on);
+    // UI thread: pairs new pages with the requests that opened them and asks
+    // the openers' clients; a page that no browser takes is closed.
+    void SettleNewPages();
+    void SettleNewPage(const NewPages::Pairing& page);
     CefRefPtr<BrowserImpl> FindBySession(const std::string& session_id);
+    CefRefPtr<BrowserImpl> FindByTarget(const std::string& target_id);
 
     TaskThread ui_{TaskThread::Kind::kUi};
     TaskThread io_{TaskThread::Kind::kIo};
@@ -95,14 +82,8 @@ class Runtime {
     std::string accept_language_;
 
     SystemMutex mutex_;
-    SystemCondition attached_changed_;
     std::map<int, CefRefPtr<BrowserImpl>> browsers_;
-    std::map<std::string, std::string> unclaimed_;  // new target id -> session id
-    // Document requests of unclaimed targets, held until the target is taken
-    // or refused; targets refused, whose documents never load.
-    std::map<std::string, std::vector<std::string>> held_documents_;
-    std::set<std::string> refused_targets_;
-    std::deque<std::pair<int, WindowOpenRequest>> window_opens_;
+    NewPages new_pages_;
     int next_browser_id_ = 1;
     int64_t next_frame_id_ = 1;
 };

@@ -1,5 +1,6 @@
 // Figures of the browser window's view, printed: frames painted per second
-// for a page running a CSS animation in a 1280x720 window, CPU time of this
+// for a page running a CSS animation in a 1280x720 window (and how many of
+// them showed the moving square somewhere new), CPU time of this
 // process per second while a static page shows, and the time from a click in
 // the window to the page's click handler (seen as the navigation it starts).
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,11 +61,48 @@ class BenchClient : public CefClient, public CefLifeSpanHandler, public CefReque
 };
 
 std::atomic<int> g_paints{0};
+std::atomic<int> g_new_pictures{0};
 WNDPROC g_view_proc = nullptr;
 
+// Left edge of the animated square in the row y = 100 of the window as
+// shown, or -1.
+int SquareLeft(HWND window) {
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP row = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, row);
+    BitBlt(memory, 0, 0, kWidth, 1, screen, 0, 100, SRCCOPY);
+    int left = -1;
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int x = 0; x < kWidth && left < 0; ++x) {
+        const uint32_t p = pixels[x];
+        // The square is orange (250,180,0); the page dark blue.
+        if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 130 && (p & 0xFF) < 60) left = x;
+    }
+    SelectObject(memory, old);
+    DeleteObject(row);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return left;
+}
+
 LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_PAINT) ++g_paints;
-    return CallWindowProcW(g_view_proc, window, message, wparam, lparam);
+    const LRESULT result = CallWindowProcW(g_view_proc, window, message, wparam, lparam);
+    if (message == WM_PAINT) {
+        ++g_paints;
+        static int last_left = -2;
+        const int left = SquareLeft(window);
+        if (left != last_left) ++g_new_pictures;
+        last_left = left;
+    }
+    return result;
 }
 
 // Takes this thread's messages for |seconds|, or until |done| holds.
@@ -126,15 +165,18 @@ int main() {
     Load(browser, kAnimatedPage);
     constexpr double kSeconds = 10;
     g_paints = 0;
+    g_new_pictures = 0;
     Pump(kSeconds, [] { return false; });
-    std::printf("animation: %.1f frames painted per second (%dx%d)\n", g_paints / kSeconds, kWidth,
-                kHeight);
+    std::printf(
+        "animation (%dx%d): %.1f paints per second, %.1f new pictures per second "
+        "(goal >= 20, stretch 30)\n",
+        kWidth, kHeight, g_paints / kSeconds, g_new_pictures / kSeconds);
 
     Load(browser, kStaticPage);
     const double cpu_before = ProcessCpuSeconds();
     Pump(kSeconds, [] { return false; });
     const double cpu = (ProcessCpuSeconds() - cpu_before) / kSeconds;
-    std::printf("idle static page: %.2f %% of one core\n", cpu * 100);
+    std::printf("idle static page: %.2f %% of one core (goal < 3 %%)\n", cpu * 100);
 
     Load(browser, kClickPage);
     std::vector<double> latencies;
