@@ -121,9 +121,11 @@ CefRefPtr<CefRequestContext> BrowserImpl::GetRequestContext() {
 
 void BrowserImpl::OnWindowResized(int width, int height) {
     if (!session_ || width <= 0 || height <= 0) return;
-    session_->SendAsync("Emulation.setDeviceMetricsOverride",
-                        "{\"width\":" + std::to_string(width) + ",\"height\":" +
-                            std::to_string(height) + ",\"deviceScaleFactor\":1,\"mobile\":false}");
+    session_->SendAsync(
+        "Emulation.setDeviceMetricsOverride",
+        "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) +
+            ",\"deviceScaleFactor\":" + std::to_string(Runtime::Get()->device_scale_factor()) +
+            ",\"mobile\":false}");
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {

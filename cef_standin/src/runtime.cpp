@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "browser_impl.h"
@@ -83,6 +84,15 @@ bool Runtime::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
     const std::string locale = WideToUtf8(StructText(settings.locale));
     if (accept_language_.empty()) accept_language_ = locale.empty() ? "en-US" : locale;
     user_agent_ = WideToUtf8(StructText(settings.user_agent));
+    const double forced =
+        std::atof(command_line->GetSwitchValue("force-device-scale-factor").ToString().c_str());
+    if (forced > 0) {
+        device_scale_factor_ = forced;
+    } else {
+        HDC screen = GetDC(nullptr);
+        device_scale_factor_ = GetDeviceCaps(screen, LOGPIXELSX) / 96.0;
+        ReleaseDC(nullptr, screen);
+    }
 
     std::vector<std::string> switches(std::begin(kEngineSwitches), std::end(kEngineSwitches));
     switches.push_back("--accept-lang=" + accept_language_);

@@ -38,6 +38,9 @@ class Runtime {
     const EngineEndpoint& endpoint() const { return endpoint_; }
     const std::string& user_agent() const { return user_agent_; }
     const std::string& accept_language() const { return accept_language_; }
+    // Pixels per layout pixel of every page: the command line's
+    // "force-device-scale-factor", else the display's (its DPI over 96).
+    double device_scale_factor() const { return device_scale_factor_; }
 
     int NextBrowserId();
     int64_t NextFrameId();
@@ -80,6 +83,7 @@ class Runtime {
     std::wstring temporary_profile_;
     std::string user_agent_;
     std::string accept_language_;
+    double device_scale_factor_ = 1;
 
     SystemMutex mutex_;
     std::map<int, CefRefPtr<BrowserImpl>> browsers_;

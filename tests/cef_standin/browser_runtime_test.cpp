@@ -114,7 +114,8 @@ TEST_F(BrowserTest, MakesChildWindowSizedPageAndReportsOnUiThread) {
     Report size = Message(*client_, "size");
     EXPECT_EQ(size.args->GetInt(0), kWidth);
     EXPECT_EQ(size.args->GetInt(1), kHeight);
-    EXPECT_EQ(size.args->GetInt(2), 1);
+    // The test application's command line forces the scale factor 1.25.
+    EXPECT_EQ(size.args->GetDouble(2), 1.25);
     EXPECT_EQ(size.thread, UiThread());
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 
 const char* const kTestSwitches[] = {"no-proxy-server", "--disable-web-security",
-                                     "--autoplay-policy=no-user-gesture-required"};
+                                     "--autoplay-policy=no-user-gesture-required",
+                                     "--force-device-scale-factor=1.25"};
 const size_t kTestSwitchCount = sizeof(kTestSwitches) / sizeof(kTestSwitches[0]);
 
 namespace {
