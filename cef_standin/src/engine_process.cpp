@@ -14,18 +14,22 @@ namespace {
 // DevTools port, and ends it when the last client is gone (or when none came
 // within a minute). The engine's own processes are not counted as clients:
 // a DevTools window's page makes the engine a client of its own port, and
-// it would outlive its host.
+// it would outlive its host. Whose sockets the clients are is looked up only
+// when the set of connections changes, not at every look.
 constexpr char kShellScript[] =
     "done=$1; port_file=$2; profile=$3; shift 3; \"$@\" </dev/null >/dev/null 2>&1 & pid=$!; "
-    "seen=0; n=0; "
-    "while kill -0 $pid 2>/dev/null; do sleep 0.3; [ -f \"$port_file\" ] || continue; "
-    "hex=$(printf %04X $(head -n1 \"$port_file\")); "
-    "own=$(for f in $(grep -l -a -e \"--user-data-dir=$profile\" /proc/[0-9]*/cmdline "
+    "seen=0; n=0; hex=; last=; c=0; "
+    "while kill -0 $pid 2>/dev/null; do sleep 0.3; "
+    "if [ -z \"$hex\" ]; then [ -f \"$port_file\" ] || continue; "
+    "port=$(head -n1 \"$port_file\"); [ -n \"$port\" ] || continue; "
+    "hex=$(printf %04X \"$port\"); fi; "
+    "clients=$(awk -v port=\":$hex\" '$3 ~ port \"$\" && $4 == \"01\" {printf \"%s \", $10}' "
+    "/proc/net/tcp); "
+    "if [ \"$clients\" != \"$last\" ]; then last=$clients; "
+    "own=\" $(for f in $(grep -l -a -e \"--user-data-dir=$profile\" /proc/[0-9]*/cmdline "
     "2>/dev/null); do ls -l ${f%cmdline}fd 2>/dev/null; done "
-    "| sed -n 's/.*socket:\\[\\([0-9]*\\)\\].*/\\1/p' | tr '\\n' ' '); "
-    "c=$(awk -v port=\":$hex\" -v own=\" $own \" "
-    "'$3 ~ port \"$\" && $4 == \"01\" && index(own, \" \" $10 \" \") == 0' /proc/net/tcp "
-    "| wc -l); "
+    "| sed -n 's/.*socket:\\[\\([0-9]*\\)\\].*/\\1/p' | tr '\\n' ' ') \"; c=0; "
+    "for i in $clients; do case \"$own\" in *\" $i \"*) ;; *) c=$((c+1)) ;; esac; done; fi; "
     "if [ \"$c\" -gt 0 ]; then seen=1; elif [ $seen = 1 ]; then break; "
     "else n=$((n+1)); [ $n -gt 200 ] && break; fi; done; "
     "kill $pid 2>/dev/null; wait $pid; touch \"$done\"";
