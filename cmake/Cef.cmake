@@ -34,15 +34,18 @@ add_library(cef_headers INTERFACE)
 target_include_directories(cef_headers SYSTEM INTERFACE ${CEF_ROOT})
 target_compile_options(cef_headers INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-include cstring>)
 
-# CEF's own sources are third-party code: their warnings are not ours.
-function(cef_third_party_sources)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -w)
+# A target made of CEF's own translation files only: third-party code, whose
+# warnings are not ours, compiled in unity batches (each batch one compiler
+# run over many files that include the same headers).
+function(cef_third_party_target target)
+    target_compile_options(${target} PRIVATE -w)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
 endfunction()
 
 cef_sources(wrapper_sources autogen_client_side libcef_dll_wrapper_sources_base
     libcef_dll_wrapper_sources_common)
-cef_third_party_sources(${wrapper_sources})
 add_library(libcef_dll_wrapper STATIC ${wrapper_sources})
+cef_third_party_target(libcef_dll_wrapper)
 target_compile_definitions(libcef_dll_wrapper PRIVATE WRAPPING_CEF_SHARED PUBLIC DCHECK_ALWAYS_ON)
 target_link_libraries(libcef_dll_wrapper PUBLIC cef_headers)
 
