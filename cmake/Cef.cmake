@@ -38,6 +38,7 @@ target_compile_options(cef_headers INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-include 
 # warnings are not ours, compiled in unity batches (each batch one compiler
 # run over many files that include the same headers).
 function(cef_third_party_target target)
+    hlvn_unharden(${target})
     target_compile_options(${target} PRIVATE -w)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
 endfunction()

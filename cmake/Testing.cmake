@@ -39,7 +39,11 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
 endif()
 
-function(hlvn_wine_test_properties name timeout)
+# DISPLAY: the test drives the engine, shows windows or sends input on the
+# run's one display. Such tests run one at a time (the lock), and are the only
+# ones tools/test.sh runs a second time after a failure (the label); the rest
+# run beside them.
+function(hlvn_wine_test_properties name timeout display)
     if(NOT timeout)
         set(timeout 120)
     endif()
@@ -47,20 +51,30 @@ function(hlvn_wine_test_properties name timeout)
         FIXTURES_REQUIRED wine
         TIMEOUT ${timeout}
         ENVIRONMENT "${HLVN_TEST_ENVIRONMENT};HLVN_TIMEOUT=${timeout}")
+    if(display)
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK hlvn_display)
+        set_property(TEST ${name} APPEND PROPERTY LABELS display)
+    endif()
 endfunction()
 
-# A GoogleTest program run under Wine; with SERVER_ROOT the loopback test
-# server serves that folder for the duration of the program. OWN_MAIN: the
-# program has its own main (a test host that is also a browser sub-process).
+# A GoogleTest program run under Wine and judged by tools/gtest_verdict.py:
+# it passes only with googletest's summary of at least one passed test and
+# none failed, and an exit code of 0; a program whose tests were all skipped
+# shows as skipped. Every test program has the launcher's crash handling, so
+# a fault on any thread fails it at once, named. With SERVER_ROOT the loopback
+# test server serves that folder for the duration of the program. OWN_MAIN:
+# the program has its own main (a test host that is also a browser
+# sub-process), which installs the crash handling itself.
 function(hlvn_add_gtest)
-    cmake_parse_arguments(T "TLS;OWN_MAIN" "NAME;SERVER_ROOT;PORT;TIMEOUT;WORKING_DIRECTORY"
+    cmake_parse_arguments(T "TLS;OWN_MAIN;DISPLAY" "NAME;SERVER_ROOT;PORT;TIMEOUT;WORKING_DIRECTORY"
         "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     if(T_OWN_MAIN)
-        target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest)
+        target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} hlvn_crash GTest::gmock GTest::gtest)
     else()
-        target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+        target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} hlvn_gtest_main)
     endif()
+    set(command ${HLVN_WINE_RUN} $<TARGET_FILE:${T_NAME}>)
     if(T_SERVER_ROOT)
         set(server_args --root ${T_SERVER_ROOT} --name ${T_NAME})
         if(T_TLS)
@@ -69,21 +83,20 @@ function(hlvn_add_gtest)
         if(T_PORT)
             list(APPEND server_args --port ${T_PORT})
         endif()
-        add_test(NAME ${T_NAME}
-            COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/with_server.py ${server_args}
-                    -- ${HLVN_WINE_RUN} $<TARGET_FILE:${T_NAME}>)
-    else()
-        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        set(command python3 ${CMAKE_SOURCE_DIR}/tools/with_server.py ${server_args} -- ${command})
     endif()
+    add_test(NAME ${T_NAME}
+        COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/gtest_verdict.py -- ${command})
     if(T_WORKING_DIRECTORY)
         set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
     endif()
-    hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}")
+    hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}" ${T_DISPLAY})
+    set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
 
 # A Linux-side driver that runs Windows programs itself through HLVN_WINE_RUN.
 function(hlvn_add_script_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
+    cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT" "COMMAND" ${ARGN})
     add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
-    hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}")
+    hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}" ${T_DISPLAY})
 endfunction()

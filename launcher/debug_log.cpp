@@ -132,3 +132,7 @@ void DebugLog::WriteWide(uint32_t level, const std::string& file, int32_t line,
     Write(level, file, line, function,
           WideToThreadCodePage(message.c_str(), static_cast<int>(message.size())));
 }
+
+std::string DebugLog::FileName() const {
+    return (targets_ & kLogToFile) && stream_.is_open() ? fileName_ : std::string();
+}

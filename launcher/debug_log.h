@@ -25,6 +25,9 @@ class DebugLog {
     void WriteWide(uint32_t level, const std::string& file, int32_t line,
                    const std::string& function, const std::wstring& message);
 
+    // The log file's full name while lines go to a file; empty otherwise.
+    std::string FileName() const;
+
     DebugLog(const DebugLog&) = delete;
     DebugLog& operator=(const DebugLog&) = delete;
 

@@ -8,6 +8,7 @@
 
 #include "browser_folders.h"
 #include "cef_browser_object.h"
+#include "crash_handler.h"
 #include "debug_log.h"
 #include "services/payment_steps.h"
 #include "skin/message_loop.h"
@@ -39,6 +40,7 @@ void DeleteUnpackedArchiver() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow) {
+    InstallCrashHandler();
     const BrowserFolders folders = QueryBrowserFolders();
     CefInitParams params;
     params.mainEntry = reinterpret_cast<void*>(&wWinMain);

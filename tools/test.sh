@@ -13,7 +13,4 @@ deps_prefix_x86="$(tools/setup.sh i686-w64-mingw32)"
 cmake --preset cross-x86 -DHLVN_DEPS_PREFIX="$deps_prefix_x86"
 cmake --build --preset cross-x86
 python3 tools/check_pe_machine.py i386 build/cross-x86
-# Browser and end-to-end tests drive a real engine, windows and input on one
-# X display under Wine; one that fails is run once more, and fails the run
-# if it fails again.
-ctest --preset cross --repeat until-pass:2 "$@"
+tools/run-tests.sh "$@"

@@ -12,7 +12,15 @@ display_number="${DISPLAY#:}"
 stop_session() {
     wineserver -k >/dev/null 2>&1 || true
     if [[ -f "$state/xvfb.pid" ]]; then
-        kill "$(cat "$state/xvfb.pid")" >/dev/null 2>&1 || true
+        local pid
+        pid="$(cat "$state/xvfb.pid")"
+        kill "$pid" >/dev/null 2>&1 || true
+        # A display still going down would pass for a running one at the next
+        # start and vanish under the new session.
+        for _ in $(seq 50); do
+            kill -0 "$pid" >/dev/null 2>&1 || break
+            sleep 0.1
+        done
         rm -f "$state/xvfb.pid"
     fi
 }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "cef_browser_object.h"
+#include "crash_handler.h"
 
 int main(int argc, char** argv) {
+    InstallCrashHandler();
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring root =

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "crash_handler.h"
+#include "probe_exit.h"
 #include "include/cef_app.h"
 #include "test_app.h"
 #include "test_client.h"
@@ -39,10 +41,10 @@ class RuntimeEnvironment : public ::testing::Environment {
 
 // Lifecycle runs: "run", "open" and "crash" start the runtime with the
 // profile folder argv[2] and make one browser; when the file "release"
-// appears in that folder, "run" closes the browser and shuts down, "open"
-// shuts down with the browser still open, and "crash" exits without shutting
-// down, with a DevTools window open (whose page makes the engine a client of
-// its own DevTools port); "start" only reports whether the runtime started.
+// appears in that folder, "run" closes the browser, shuts down and ends with
+// kProbeDone, "open" shuts down with the browser still open (a fatal check),
+// and "crash" exits with 3 without shutting down, with a DevTools window open (whose page makes the
+// engine a client of its own DevTools port); "start" only reports whether the runtime started.
 int HostMode(const std::string& mode, const std::string& profile) {
     CefMainArgs args(GetModuleHandleW(nullptr));
     const bool started = CefInitialize(args, TestSettings(profile), new TestApp(), nullptr);
@@ -82,12 +84,13 @@ int HostMode(const std::string& mode, const std::string& profile) {
     // The client's references to the runtime's objects go before shutdown.
     client = nullptr;
     CefShutdown();
-    return 0;
+    return kProbeDone;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallCrashHandler();
     CefMainArgs args(GetModuleHandleW(nullptr));
     const int sub_process = CefExecuteProcess(args, new TestApp(), nullptr);
     if (sub_process >= 0) return sub_process;

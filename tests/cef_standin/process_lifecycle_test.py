@@ -13,6 +13,11 @@ import time
 
 HOST = sys.argv[1]
 WINE_RUN = os.environ["HLVN_WINE_RUN"]
+# Exit code of each lifecycle mode as Wine hands it on (its low byte): a clean
+# run ends with the probe's own code (tests/support/probe_exit.h); a shutdown
+# with a browser open fails CEF's check, which aborts (0x40000015); a crash
+# ends with 3.
+EXIT_CODES = {"run": 42, "open": 0x15, "crash": 3}
 EXPECTED_SWITCHES = [
     "--headless", "--no-sandbox", "--remote-debugging-port=0",
     "--no-proxy-server", "--disable-web-security",
@@ -100,11 +105,13 @@ def check_run(mode):
                 if any(profile.replace("/", "\\") in a for a in argv) and "--host-mode" in " ".join(argv):
                     os.kill(pid, 9)
             host.kill()
-    expected = 0 if mode == "run" else 3
+    expected = EXIT_CODES[mode]
     if code != expected:
         fail(f"{mode}: host exit code {code}, expected {expected}")
     if mode == "open" and "Object reference incorrectly held at CefShutdown" not in errors:
         fail(f"open: no close reported at shutdown: {errors}")
+    if mode == "open" and "unhandled exception 0x40000015" not in errors:
+        fail(f"open: the fatal check was not reported as a fault: {errors}")
     if not wait_until(lambda: not engine_family(profile) and not renderers(), 30):
         fail(f"{mode}: left behind {engine_family(profile)} {renderers()}")
     print(f"{mode}: ok")

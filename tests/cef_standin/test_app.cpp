@@ -28,7 +28,10 @@ std::string Describe(CefRefPtr<CefV8Value> value) {
     std::vector<CefString> keys;
     value->GetKeys(keys);
     std::string text = "o:";
-    for (size_t i = 0; i < keys.size(); ++i) text += (i ? "," : "") + keys[i].ToString();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i) text += ',';
+        text += keys[i].ToString();
+    }
     return text;
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "crash_handler.h"
 #include "include/cef_app.h"
 
 namespace {
@@ -45,6 +46,7 @@ class RuntimeEnvironment : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallCrashHandler();
     const int sub_process =
         CefExecuteProcess(CefMainArgs(GetModuleHandleW(nullptr)), new HostApp(), nullptr);
     if (sub_process >= 0) return sub_process;

@@ -15,6 +15,8 @@ import time
 import unittest
 
 PROBE = None
+# The probe's exit code for a clean end (tests/support/probe_exit.h).
+PROBE_DONE = 42
 WINE_RUN = os.environ["HLVN_WINE_RUN"]
 PREFIX = os.environ["WINEPREFIX"]
 BUILD_DIR = os.environ["HLVN_BUILD_DIR"]
@@ -105,7 +107,7 @@ class DebugLogTest(unittest.TestCase):
             args.append(windows_path(lines))
         env = dict(os.environ, WINEDEBUG="-all,warn+debugstr")
         result = subprocess.run(args, cwd=self.cwd, env=env, capture_output=True, timeout=60)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.returncode, PROBE_DONE, result.stderr)
         stderr, debugger = [], []
         for line in result.stderr.replace(b"\r\n", b"\n").split(b"\n"):
             match = DEBUGGER_LINE.match(line)

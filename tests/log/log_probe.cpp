@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "crash_handler.h"
 #include "debug_log.h"
+#include "probe_exit.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ std::vector<std::string> Split(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return 0;
+    InstallCrashHandler();
+    if (argc < 2) return kProbeDone;
     std::ifstream file(argv[1], std::ios::binary);
     if (!file) return 2;
     std::string line;
@@ -42,5 +45,5 @@ int main(int argc, char** argv) {
         DebugLog::Instance().WriteWide(std::stoul(fields[0]), fields[1], std::stoi(fields[2]),
                                        fields[3], Utf8ToWide(fields[4]));
     }
-    return 0;
+    return kProbeDone;
 }

@@ -1,13 +1,15 @@
 // Calls the payment bridge's result callback from a thread of its own after
 // the bridge has been destroyed at exit, as a payment library answering late
-// would. Exits with 0 when the result was dropped, with 3 when a bridge was
-// built for it on that thread.
+// would. Exits with kProbeDone when the result was dropped, with 3 when a
+// bridge was built for it on that thread.
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "crash_handler.h"
+#include "probe_exit.h"
 #include "services/ly_sdk_manager.h"
 
 namespace {
@@ -25,7 +27,7 @@ DWORD WINAPI AnswerLate(void*) {
     std::vector<unsigned char> record(268 + sizeof(L"ok"), 0);
     std::memcpy(record.data() + 268, L"ok", sizeof(L"ok"));
     LySdkManager::OnPayResult(0, record.data());
-    return ThreadHasABridgeWindow() ? 3 : 0;
+    return ThreadHasABridgeWindow() ? 3 : kProbeDone;
 }
 
 void AfterTheBridge() {
@@ -39,6 +41,7 @@ void AfterTheBridge() {
 }  // namespace
 
 int main() {
+    InstallCrashHandler();
     // Registered before the bridge exists, so it runs after the bridge's own
     // destruction at exit.
     std::atexit(&AfterTheBridge);

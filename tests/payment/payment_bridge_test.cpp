@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "message_box_closer.h"
+#include "probe_exit.h"
 #include "services/ly_sdk_manager.h"
 #include "services/payment_steps.h"
 #include "standin_log.h"
@@ -339,7 +340,7 @@ DWORD RunBesideThisTest(const std::wstring& name) {
 }
 
 TEST(PaymentBridgeAtExit, ResultArrivingAfterTheBridgeIsGoneIsDropped) {
-    EXPECT_EQ(0u, RunBesideThisTest(L"payment_late_result_probe.exe"));
+    EXPECT_EQ(static_cast<DWORD>(kProbeDone), RunBesideThisTest(L"payment_late_result_probe.exe"));
 }
 
 TEST_F(PaymentBridge, ForgettingAnotherHostKeepsTheOrderHost) {

@@ -1,4 +1,5 @@
 #include "freed_tracker.h"
+#include "probe_exit.h"
 #include "test_window.h"
 #include "web_messages.h"
 #include "windows/base_window.h"
@@ -340,7 +341,8 @@ TEST(SkinFailures, MissingLayoutShowsTheBoxAndEndsWithCode1) {
 
 TEST(SkinFailures, WithoutPackageTheWindowIsEmptyAndNotInitialised) {
     DWORD code = RunProbe(L"skin_probe_bare.exe", L"no-package", [](HANDLE) {});
-    EXPECT_EQ(code, 0u) << "1: no window, 2: initialised, 3: has controls";
+    EXPECT_EQ(code, static_cast<DWORD>(kProbeDone))
+        << "1: no window, 2: initialised, 3: has controls";
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Runs one skinned window in a process of its own, for tests that need a
 // separate process (failure exits, screenshots, real mouse input).
 //   missing-layout  a window whose layout file is not in the package
-//   no-package      a window in a program without the package (exit code 0 when empty)
+//   no-package      a window in a program without the package (kProbeDone when empty)
 //   show-game       the game layout at (0, 0), restored; ends on a click of btnClose
 //   show-login      the login layout centred; ends on a click of btnClose
-// The show modes print "ready <left> <top>" once shown and "click <name>" per click.
+// The show modes print "ready <left> <top>" once shown and "click <name>" per
+// click, and end with kProbeDone.
+#include "crash_handler.h"
+#include "probe_exit.h"
 #include "skin/message_loop.h"
 #include "test_window.h"
 #include "windows/base_window.h"
@@ -45,13 +48,13 @@ int Show(const wchar_t* layout, bool centre) {
     std::printf("ready %ld %ld\n", rect.left, rect.top);
     std::fflush(stdout);
     skin::RunMessageLoop();
-    return 0;
+    return kProbeDone;
 }
 
 int NoPackage() {
     auto* window = new TestWindow(L"MainWnd.xml");
     if (!window->CreateAt(0, 0)) return 1;
-    int result = window->initialised ? 2 : window->FindControl(L"verLayout") ? 3 : 0;
+    int result = window->initialised ? 2 : window->FindControl(L"verLayout") ? 3 : kProbeDone;
     DestroyWindow(window->GetHWND());
     delete window;
     return result;
@@ -60,6 +63,7 @@ int NoPackage() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    InstallCrashHandler();
     if (argc < 2) return 5;
     CoInitialize(nullptr);
     int result = 5;

@@ -14,6 +14,8 @@ BIN = os.environ["HLVN_BIN_DIR"]
 BUILD = os.environ["HLVN_BUILD_DIR"]
 IMAGES = os.path.join(BUILD, "launcher", "windows", "skin_package", "images")
 SHOTS = os.path.join(BUILD, "tests", "skin")
+# The probe's exit code for a clean end (tests/support/probe_exit.h).
+PROBE_DONE = 42
 failures = []
 
 
@@ -106,7 +108,7 @@ def game_title_bar():
         xdotool("mousemove", "1907", "11")
         xdotool("click", "1")
         check(probe.next_line() == "click btnClose", "click notification for btnClose")
-        check(probe.process.wait(timeout=30) == 0, "probe ends after btnClose")
+        check(probe.process.wait(timeout=30) == PROBE_DONE, "probe ends after btnClose")
     finally:
         probe.stop()
         xdotool("mousemove", "960", "1070")
@@ -124,7 +126,7 @@ def login_layout():
         xdotool("mousemove", str(probe.left + 1129), str(probe.top + 109))
         xdotool("click", "1")
         check(probe.next_line() == "click btnClose", "login close button clicked")
-        check(probe.process.wait(timeout=30) == 0, "probe ends")
+        check(probe.process.wait(timeout=30) == PROBE_DONE, "probe ends")
     finally:
         probe.stop()
         xdotool("mousemove", "960", "1070")
