@@ -365,6 +365,23 @@ class Session:
                 pass
         return found
 
+    def launcher_processes(self):
+        """Wine processes of hlvn.exe in this session's prefix: launchers and
+        the browser runtime's sub-processes they started."""
+        prefix = ("WINEPREFIX=" + self.env["WINEPREFIX"]).encode()
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"hlvn.exe" not in f.read().split(b"\0")[0].lower():
+                        continue
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if prefix in f.read().split(b"\0"):
+                        found.append(int(pid))
+            except OSError:
+                pass
+        return found
+
     def stop_engines(self):
         """The engine ends itself once its launcher is gone; what is left after
         a while is ended here, so the next launcher finds its folders free."""

@@ -26,6 +26,7 @@ struct PendingResult {
     std::vector<unsigned char> record;
     ResultCallback onResult;
     unsigned delayMs;
+    bool fault;
 };
 
 // Result record: its size at offset 0, the paid order's identifier at 4 and
@@ -43,6 +44,7 @@ std::vector<unsigned char> MakeResultRecord(const unsigned char* payRecord,
 
 void Deliver(const PendingResult& result) {
     if (result.delayMs) Sleep(result.delayMs);
+    if (result.fault) *static_cast<volatile int*>(nullptr) = 0;
     result.onResult(kResultCode, result.record.data());
 }
 
@@ -68,7 +70,8 @@ int StartPay(const void* record, ResultCallback onResult, EventCallback onEvent,
     if (onEvent) onEvent(kEventPayStarted, 0, 0);
     if (!onResult) return 0;
     auto result = std::make_unique<PendingResult>(
-        PendingResult{MakeResultRecord(bytes, settings.resultText), onResult, settings.delayMs});
+        PendingResult{MakeResultRecord(bytes, settings.resultText), onResult, settings.delayMs,
+                      settings.faultInsteadOfResult});
     if (!mayUseOwnThread || !settings.callbackOnOwnThread) {
         Deliver(*result);
         return 0;

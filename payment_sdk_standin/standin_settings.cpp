@@ -33,5 +33,8 @@ StandinSettings ReadStandinSettings() {
         settings.callbackOnOwnThread = value != L"caller";
     }
     if (ReadVariable(L"LYSDK_STANDIN_RECORD_FILE", value)) settings.recordFile = value;
+    if (ReadVariable(L"LYSDK_STANDIN_RESULT_FAULT", value)) {
+        settings.faultInsteadOfResult = value == L"1";
+    }
     return settings;
 }

@@ -6,6 +6,9 @@
 //   LYSDK_STANDIN_CALLBACK_THREAD  "caller" or "own" (default "own")
 //   LYSDK_STANDIN_RECORD_FILE      file that receives one decoded line per
 //                                  received record (none by default)
+//   LYSDK_STANDIN_RESULT_FAULT     "1": the library faults (a null write)
+//                                  where it would deliver the result, as a
+//                                  crashing payment library does
 #pragma once
 
 #include <string>
@@ -16,6 +19,7 @@ struct StandinSettings {
     unsigned delayMs = 0;
     bool callbackOnOwnThread = true;
     std::wstring recordFile;
+    bool faultInsteadOfResult = false;
 };
 
 StandinSettings ReadStandinSettings();

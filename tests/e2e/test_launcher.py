@@ -8,6 +8,7 @@ import json
 import os
 import re
 import signal
+import subprocess
 import sys
 import time
 import unittest
@@ -25,6 +26,7 @@ IDOK, IDCANCEL = 1, 2
 PAY_RESULT = "paid-DEMO"
 CONFIRM_TEXT = "是否要关闭游戏？"
 LOG_LINE = "CreateMutex(PinnaceLogin) GetLastError:ERROR_ALREADY_EXISTS"
+ACCESS_VIOLATION = 0xC0000005
 
 
 def rect_size(window):
@@ -61,10 +63,17 @@ class LauncherTest(unittest.TestCase):
     def tearDown(self):
         self.session.stop()
 
-    def launch(self, *args, **kwargs):
-        return self.session.start_launcher(
-            *args, extra_env={"LYSDK_STANDIN_RESULT_TEXT": PAY_RESULT,
-                              "LYSDK_STANDIN_DELAY_MS": "300"}, **kwargs)
+    def launch(self, *args, extra_env=None, **kwargs):
+        # Each launcher's payment library records what it received in a file
+        # of its own.
+        records = os.path.join(self.session.work_dir,
+                               f"payment-{len(self.session.processes) + 1}.txt")
+        env = {"LYSDK_STANDIN_RESULT_TEXT": PAY_RESULT, "LYSDK_STANDIN_DELAY_MS": "300",
+               "LYSDK_STANDIN_RECORD_FILE": "Z:" + records.replace("/", "\\"),
+               **(extra_env or {})}
+        process = self.session.start_launcher(*args, extra_env=env, **kwargs)
+        process.payment_records = records
+        return process
 
     def login_window(self, process):
         window = self.session.wait_for_window(title=TITLE, cls="MainWndClass", visible=True)
@@ -77,11 +86,31 @@ class LauncherTest(unittest.TestCase):
         self.assertIsNotNone(panel, "the page panel was never shown")
         return panel
 
-    def assert_exits(self, process, code=0, timeout=30):
+    def assert_exits(self, process, code=0, timeout=30, clean=True):
+        """The launcher ends with code within timeout. An end with 0 is proven
+        clean, unless clean is false (an end before the payment library was
+        started, or beside another launcher): the payment library received its
+        uninit, and nothing the launcher started is left, looked at before any
+        clean-up ends leftovers."""
         try:
-            self.assertEqual(process.wait(timeout=timeout), code)
-        except Exception:
+            exit_code = process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
             self.fail("the launcher did not end")
+        self.assertEqual(exit_code, code)
+        if clean and code == 0:
+            with open(process.payment_records, encoding="utf-8") as f:
+                self.assertEqual(f.read().splitlines()[-1:], ["uninit"],
+                                 "the payment library was not uninitialised")
+            self.assert_nothing_left()
+
+    def assert_nothing_left(self, timeout=3):
+        """No engine process and no runtime sub-process of the launcher is left."""
+        session = self.session
+        self.assertTrue(
+            wait_until(lambda: not session.engine_processes() and not session.launcher_processes(),
+                       timeout, 0.1),
+            f"left running: engine {session.engine_processes()}, "
+            f"launcher processes {session.launcher_processes()}")
 
     def assert_panel_on_login(self, login, panel):
         self.assertEqual(panel["rect"], [login["rect"][0] + PANEL_OFFSET[0],
@@ -89,9 +118,9 @@ class LauncherTest(unittest.TestCase):
                                          login["rect"][0] + PANEL_OFFSET[0] + PANEL_SIZE[0],
                                          login["rect"][1] + PANEL_OFFSET[1] + PANEL_SIZE[1]])
 
-    def open_game(self):
+    def open_game(self, extra_env=None):
         """Starts the launcher and logs in with a real click in the login page."""
-        process = self.launch()
+        process = self.launch(extra_env=extra_env)
         login = self.login_window(process)
         panel = self.shown_panel(login)
         self.session.click(panel["rect"][0] + LOGIN_BUTTON[0], panel["rect"][1] + LOGIN_BUTTON[1])
@@ -367,7 +396,7 @@ class SecondInstance(LauncherTest):
         self.assertTrue(wait_until(lambda: [w for w in session.windows()
                                             if w["hwnd"] == login["hwnd"] and w["iconic"]], 10))
         second = self.launch()
-        self.assert_exits(second)
+        self.assert_exits(second, clean=False)
         restored = wait_until(lambda: [w for w in session.windows()
                                        if w["hwnd"] == login["hwnd"] and not w["iconic"]
                                        and w["visible"]], 10)
@@ -401,7 +430,10 @@ class MissingPaymentLibrary(LauncherTest):
         self.assertFalse(session.windows(title=TITLE, cls="MainWndClass"))
         self.assertIsNone(process.poll())
         session.post(box, WM_COMMAND, IDOK)
-        self.assert_exits(process)
+        # The payment library never started; the engine started before it did
+        # not outlive the launcher.
+        self.assert_exits(process, clean=False)
+        self.assert_nothing_left()
         self.assertEqual(session.page_requests(), [])
 
 
@@ -420,6 +452,52 @@ class SubProcess(LauncherTest):
         self.assertFalse([f for f in os.listdir(session.work_dir) if f.endswith(".log")])
         session.post(login, WM_SYSCOMMAND, SC_CLOSE)
         self.assert_exits(first)
+
+
+class AbruptEnd(LauncherTest):
+    """However the launcher ends, the engine and the runtime's sub-processes
+    end with it within seconds."""
+
+    def main_process(self):
+        """The Linux process of the launcher itself (no runtime process type)."""
+        for pid in self.session.launcher_processes():
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if b"--type=" not in f.read():
+                    return pid
+        return None
+
+    def assert_running_with_page(self, process):
+        self.shown_panel(self.login_window(process))
+        self.assertTrue(self.session.engine_processes(), "no engine process")
+        self.assertGreaterEqual(len(self.session.launcher_processes()), 2,
+                                "no runtime sub-process beside the launcher")
+
+    def test_killed(self):
+        process = self.launch()
+        self.assert_running_with_page(process)
+        os.kill(self.main_process(), signal.SIGKILL)
+        # The wrappers pass on the death by signal 9.
+        self.assert_exits(process, code=-signal.SIGKILL, clean=False)
+        self.assert_nothing_left(timeout=10)
+
+    def test_crashed(self):
+        session = self.session
+        process, _, game = self.open_game(extra_env={"LYSDK_STANDIN_RESULT_FAULT": "1"})
+        panel = self.shown_panel(game)
+        # The payment library faults on its own thread where it would answer.
+        session.click(panel["rect"][0] + BUY_BUTTON[0], panel["rect"][1] + BUY_BUTTON[1])
+        self.assert_exits(process, code=ACCESS_VIOLATION & 0xFF, timeout=20)
+        self.assert_nothing_left(timeout=10)
+        today = datetime.date.today()
+        stem = f"hlvn.exe_{today.year}_{today.month}_{today.day}"
+        with open(os.path.join(session.work_dir, stem + ".log"), encoding="gbk") as f:
+            self.assertRegex(f.read(), r"\[crash_handler\.cpp<\d+>CrashHandler\] : "
+                             r"unhandled exception 0xC0000005 at 0x[0-9A-F]+ in thread \d+")
+        dumps = [n for n in os.listdir(session.work_dir) if n.endswith(".dmp")]
+        self.assertEqual(len(dumps), 1, os.listdir(session.work_dir))
+        self.assertRegex(dumps[0], "^" + re.escape(stem) + r"_\d{6}_\d+\.dmp$")
+        with open(os.path.join(session.work_dir, dumps[0]), "rb") as f:
+            self.assertEqual(f.read(4), b"MDMP")
 
 
 class StartupOrder(LauncherTest):
