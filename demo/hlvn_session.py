@@ -149,6 +149,7 @@ class Session:
         self.wine_command = lambda timeout: ["timeout", "--kill-after=5", str(timeout), *wine]
         self.statistics_url = cache_value(self.build_dir, "HLVN_STATISTICS_URL")
         self.flash_host = cache_value(self.build_dir, "HLVN_FLASH_HOST")
+        self.payment_web_host = cache_value(self.build_dir, "HLVN_PAYMENT_WEB_HOST")
         self.site = None
         self.statistics = None
         self.processes = []
@@ -191,6 +192,8 @@ class Session:
     # -- settings -----------------------------------------------------------
 
     def write_settings(self, config_ini=True, block_entry=""):
+        """setting.xml with the login address and, when given, the block entry;
+        config.ini from the demo, or none."""
         command = [os.path.join(DEMO_DIR, "make-setting-xml.sh"), self.login_url()]
         if block_entry:
             command.append(block_entry)

@@ -119,6 +119,15 @@ TEST_F(BrowserTest, MakesChildWindowSizedPageAndReportsOnUiThread) {
     EXPECT_EQ(size.thread, UiThread());
 }
 
+// The main frame's addresses of one kind of report, in order.
+std::vector<std::string> MainUrls(TestClient& client, const std::string& kind) {
+    std::vector<std::string> urls;
+    for (const Report& r : client.Reports(kind)) {
+        if (r.is_main) urls.push_back(r.url);
+    }
+    return urls;
+}
+
 TEST_F(BrowserTest, LoadAskedRightAfterCreationIsTheOneThatStays) {
     CefWindowInfo info;
     info.SetAsChild(parent_, CefRect(kLeft, kTop, kWidth, kHeight));
@@ -128,13 +137,20 @@ TEST_F(BrowserTest, LoadAskedRightAfterCreationIsTheOneThatStays) {
     ASSERT_TRUE(browser_);
     browser_->GetMainFrame()->LoadURL(ServerUrl() + "/page2.html");
     ASSERT_TRUE(MainLoaded("/page2.html"));
-    Sleep(1000);
-    std::vector<Report> main_loads;
-    for (const Report& r : client_->Reports("load")) {
-        if (r.is_main) main_loads.push_back(r);
+    // A navigation the page starts itself reaches the engine through the
+    // page, after any load the runtime asked before it: that load's document
+    // request is reported first, and its load too unless the page's
+    // navigation cancelled it.
+    Run("location.href = '/page2.html?marker'");
+    ASSERT_TRUE(MainLoaded("/page2.html?marker"));
+    const std::vector<std::string> last_two = {ServerUrl() + "/page2.html",
+                                               ServerUrl() + "/page2.html?marker"};
+    for (const char* kind : {"browse", "load"}) {
+        SCOPED_TRACE(kind);
+        const std::vector<std::string> urls = MainUrls(*client_, kind);
+        ASSERT_GE(urls.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(urls.end() - 2, urls.end()), last_two);
     }
-    ASSERT_FALSE(main_loads.empty());
-    EXPECT_NE(main_loads.back().url.find("/page2.html"), std::string::npos);
 }
 
 TEST_F(BrowserTest, GivesEachBrowserItsOwnIdentifier) {
@@ -221,6 +237,9 @@ TEST_F(BrowserTest, HeaderEditsReachServerForEverySubResource) {
 }
 
 TEST_F(BrowserTest, RefusedPopupsLeaveNoWindowAndNoRequest) {
+    // New pages are settled one by one, in order: once a popup let through
+    // after the refused ones has loaded, their pages would have been asked for.
+    client_->allowed_popup_fragment = "?marker";
     Open("/popup.html");
     Run("document.getElementById('link').click()");
     Run("window.open('/popup-target.html?open')");
@@ -229,11 +248,22 @@ TEST_F(BrowserTest, RefusedPopupsLeaveNoWindowAndNoRequest) {
         EXPECT_TRUE(client_->WaitFor(
             "popup", [&](const Report& r) { return r.url.find(target) != std::string::npos; }));
     }
-    // Time for a popup's page to load, had it been let through.
-    client_->Pump(2);
-    EXPECT_TRUE(ServerRequests("popup-target").empty());
-    EXPECT_EQ(client_->Reports("created").size(), 1u);
-    EXPECT_EQ(FindWindowW(L"CefBrowserWindow", nullptr), nullptr);
+    Run("window.open('/popup-target.html?marker')");
+    ASSERT_TRUE(MainLoaded("/popup-target.html?marker"));
+
+    EXPECT_TRUE(ServerRequests("popup-target.html?open").empty());
+    EXPECT_TRUE(ServerRequests("popup-target.html?link").empty());
+    std::vector<int> popups;
+    for (const auto& report : client_->Reports("created")) {
+        if (report.flag) popups.push_back(report.browser);
+    }
+    ASSERT_EQ(popups.size(), 1u) << "the marker's only";
+    HWND marker = FindWindowW(L"CefBrowserWindow", nullptr);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(FindWindowExW(nullptr, marker, L"CefBrowserWindow", nullptr), nullptr);
+    PostMessageW(marker, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(
+        client_->WaitFor("closed", [&](const Report& r) { return r.browser == popups[0]; }));
 }
 
 TEST_F(BrowserTest, AllowedPopupBecomesPopupBrowser) {

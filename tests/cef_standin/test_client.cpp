@@ -77,7 +77,9 @@ bool TestClient::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame
                                const CefPopupFeatures&, CefWindowInfo&, CefRefPtr<CefClient>&,
                                CefBrowserSettings&, CefRefPtr<CefDictionaryValue>&, bool*) {
     Add(Report{"popup", browser->GetIdentifier(), target_url.ToString()});
-    return refuse_popups;
+    const bool allowed = !allowed_popup_fragment.empty() &&
+                         target_url.ToString().find(allowed_popup_fragment) != std::string::npos;
+    return refuse_popups && !allowed;
 }
 
 void TestClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {

@@ -38,6 +38,8 @@ class TestClient : public CefClient,
     // Configuration; set before the browser is made.
     std::string block_fragment;
     bool refuse_popups = true;
+    // Popups whose address contains this are let through all the same.
+    std::string allowed_popup_fragment;
     // DoClose's answer: true when the client closes the top-level window itself.
     bool handle_close = false;
     CefRequest::HeaderMap extra_headers;

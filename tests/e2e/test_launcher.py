@@ -527,5 +527,47 @@ class StartupOrder(LauncherTest):
         self.assert_statistics_events(["clientFirstRun"])
 
 
+# A login page whose button leaves for the address written in for @TARGET@.
+LEAVING_LOGIN = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"></head>
+<body style="margin: 0; width: 730px; height: 380px">
+<button id="login" type="button"
+        style="position: absolute; left: 265px; top: 150px; width: 200px; height: 60px">go</button>
+<script>
+  window.addEventListener("load", function () { fetch("/loaded?page=login"); });
+  document.getElementById("login").addEventListener("click", function () {
+    location.href = "@TARGET@";
+  });
+</script>
+</body></html>
+"""
+
+
+class BlockEntries(LauncherTest):
+    """Like "client=1", the payment web host and the settings' block entry
+    turn the login page's navigation into the game window on that address."""
+
+    def assert_game_window_on(self, path, block_entry=""):
+        session = self.session
+        session.write_settings(block_entry=block_entry)
+        with open(os.path.join(session.work_dir, "site", "login.html"), "w") as f:
+            f.write(LEAVING_LOGIN.replace("@TARGET@", path))
+        process, _, game = self.open_game()
+        self.shown_panel(game)
+        # Asked for once, by the game window: the login browser was refused.
+        self.assertEqual([r["path"] for r in session.page_requests(path.split("?")[0])], [path])
+        session.post(game, WM_CLOSE)
+        self.assert_exits(process)
+
+    def test_payment_web_host(self):
+        host = self.session.payment_web_host
+        self.assertRegex(host, r"^http://[^/]+$")
+        self.assert_game_window_on(f"/pay-return.html?from={host}&server=demo")
+
+    def test_block_entry_of_the_settings(self):
+        self.assert_game_window_on("/enter.html?realm=demo&server=demo",
+                                   block_entry="enter.html?realm=")
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

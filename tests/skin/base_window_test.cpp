@@ -1,5 +1,6 @@
 #include "freed_tracker.h"
 #include "probe_exit.h"
+#include "shell_recorder.h"
 #include "test_window.h"
 #include "web_messages.h"
 #include "windows/base_window.h"
@@ -8,7 +9,6 @@
 #include <objbase.h>
 #include <windows.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,57 +79,6 @@ class HostWindow : public BaseWindow {
     Record* record_;
 };
 
-std::wstring WindowsPath(const char* linuxPath) {
-    std::wstring path = L"Z:";
-    for (const char* p = linuxPath; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-    return path;
-}
-
-// Points Wine's system-browser hook at the recording script for the test's
-// duration and reads what it recorded.
-class BrowserHook {
-  public:
-    BrowserHook() {
-        DeleteFileW(WindowsPath(HLVN_TEST_BROWSER_LOG).c_str());
-        RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", 0, nullptr, 0,
-                        KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
-        wchar_t previous[1024];
-        DWORD size = sizeof(previous);
-        hadPrevious_ = RegQueryValueExW(key_, L"Browsers", nullptr, nullptr,
-                                        reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS;
-        if (hadPrevious_) previous_.assign(previous, size / sizeof(wchar_t));
-        std::wstring script;
-        for (const char* p = HLVN_TEST_BROWSER_SCRIPT; *p; ++p) script += static_cast<wchar_t>(*p);
-        RegSetValueExW(key_, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(script.c_str()),
-                       static_cast<DWORD>((script.size() + 1) * sizeof(wchar_t)));
-    }
-    ~BrowserHook() {
-        if (hadPrevious_) {
-            RegSetValueExW(key_, L"Browsers", 0, REG_SZ,
-                           reinterpret_cast<const BYTE*>(previous_.c_str()),
-                           static_cast<DWORD>(previous_.size() * sizeof(wchar_t)));
-        } else {
-            RegDeleteValueW(key_, L"Browsers");
-        }
-        RegCloseKey(key_);
-    }
-    std::vector<std::string> Openings() const {
-        std::ifstream log(std::string("Z:") + HLVN_TEST_BROWSER_LOG);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(log, line);) lines.push_back(line);
-        return lines;
-    }
-    // Waits for the count-th opening; the system browser starts asynchronously.
-    bool WaitForOpenings(size_t count) const {
-        return PumpUntil([&] { return Openings().size() >= count; }, 30000);
-    }
-
-  private:
-    HKEY key_ = nullptr;
-    bool hadPrevious_ = false;
-    std::wstring previous_;
-};
-
 WPARAM Payload(const std::string& text) { return reinterpret_cast<WPARAM>(new std::string(text)); }
 
 class HostMessages : public ::testing::Test {
@@ -162,14 +111,17 @@ class HostMessages : public ::testing::Test {
     HostWindow* window_ = nullptr;
 };
 
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
 TEST_F(HostMessages, SystemBrowserForFlashPagesAndNewWindowsOnly) {
-    BrowserHook hook;
+    ShellRecorder shell;
+    ASSERT_TRUE(shell.Installed());
     const std::string help = kFlashHelpPage;
     const std::string update = kFlashUpdatePage;
     ASSERT_EQ(help, "https://" HLVN_FLASH_HOST "/help/service2.html");
     ASSERT_EQ(update, "https://" HLVN_FLASH_HOST "/flashupdate");
-    std::vector<std::string> expected;
 
+    // Each step is checked against what the shell was handed right after it.
     struct Step {
         UINT message;
         std::string url;
@@ -180,27 +132,33 @@ TEST_F(HostMessages, SystemBrowserForFlashPagesAndNewWindowsOnly) {
         {WM_WEB_URL_BLOCKED, help + "/", false, false},
         {WM_WEB_POPUP, "https://127.0.0.1/popup-before", false, true},
         {WM_WEB_POPUP, "file:///C:/windows/system32/notepad.exe", false, false},
+        {WM_WEB_POPUP, "notepad.exe", false, false},
         {WM_WEB_URL_BLOCKED, update, true, true},
         {WM_WEB_URL_BLOCKED, update + "?v=1", true, false},
-        {WM_WEB_POPUP, "http://127.0.0.1/popup-after", true, true},
+        {WM_WEB_POPUP, "HTTP://127.0.0.1/popup-after", true, true},
+        {WM_WEB_POPUP, "file:///C:/windows/system32/notepad.exe", true, false},
         {WM_WEB_POPUP, "notepad.exe", true, false},
+        {WM_WEB_POPUP, "C:\\windows\\system32\\notepad.exe", true, false},
+        {WM_WEB_POPUP, "https:", true, false},
     };
+    size_t opened = 0;
     for (const Step& step : steps) {
         if (step.pageShownBefore) ShowPage();
         size_t callsBefore = record_.hostCalls.size();
         bool pageRequest =
             step.message == WM_WEB_URL_BLOCKED && step.pageShownBefore && !step.opens;
         EXPECT_EQ(SendText(step.message, step.url, 3), pageRequest ? 77 : 0) << step.url;
+        if (step.opens) ++opened;
+        ASSERT_EQ(shell.Calls().size(), opened) << step.url;
         if (step.opens) {
-            expected.push_back(step.url);
-            EXPECT_TRUE(hook.WaitForOpenings(expected.size())) << step.url;
+            EXPECT_EQ(shell.Calls().back().verb, L"open");
+            EXPECT_EQ(shell.Calls().back().file, Wide(step.url));
+            EXPECT_EQ(shell.Calls().back().show, SW_SHOW);
         }
         if (step.message == WM_WEB_POPUP || step.opens) {
             EXPECT_EQ(record_.hostCalls.size(), callsBefore) << "not a page request: " << step.url;
         }
     }
-    // Whatever should not have opened has had the time of the later openings to show up.
-    EXPECT_EQ(hook.Openings(), expected);
 }
 
 TEST_F(HostMessages, BlockedAddressesReachTheHookOnlyAfterThePageWasShown) {

@@ -152,6 +152,9 @@ TEST(Report, GivesUpOnAServerThatNeverAnswers) {
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(context.Report(L"clientRun"));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    // The server logs a request before it starts to hold it: the report gave
+    // up waiting for an answer, not before asking.
+    EXPECT_EQ(RequestsContaining("uin=REPORT-HANG").size(), 1u);
 }
 
 }  // namespace
