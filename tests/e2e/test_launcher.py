@@ -449,5 +449,33 @@ class StartupOrder(LauncherTest):
         self.assert_statistics_events(["clientFirstRun"])
 
 
+
+class LinkForAnotherTab(LauncherTest):
+    def test_ctrl_shift_and_middle_clicks_open_the_system_browser_and_keep_the_game(self):
+        session = self.session
+        process, _, game = self.open_game()
+        panel = self.shown_panel(game)
+        news = (panel["rect"][0] + 60, panel["rect"][1] + 196)
+        for keys, button in (("ctrl", "1"), ("shift", "1"), ("", "2")):
+            session.xdotool("mousemove", "--sync", str(news[0]), str(news[1]))
+            time.sleep(0.2)
+            if keys:
+                session.xdotool("keydown", keys)
+            session.xdotool("click", button)
+            if keys:
+                session.xdotool("keyup", keys)
+            time.sleep(0.3)
+        opened = wait_until(lambda: len(session.system_browser_openings()) >= 3 and
+                            session.system_browser_openings(), 20, 0.2)
+        self.assertEqual(opened, [session.site.base + "/news.html"] * 3)
+        # The game page stays: the game browser never loaded the address.
+        self.assertEqual(session.page_requests("/news.html"), [])
+        self.assertEqual([r["path"] for r in self.game_requests()],
+                         ["/game.html?client=1&server=demo"])
+        self.assertIsNone(process.poll())
+        session.key((game["rect"][0] + 300, game["rect"][1] + 10), "alt+F4")
+        self.assert_exits(process)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
