@@ -1,3 +1,6 @@
+// The exported browser object against the module's one client handler, with
+// fake browsers and no runtime: what its calls do when CEF's UI thread
+// closes a browser meanwhile, and when it shuts the runtime down.
 #include <windows.h>
 
 #include <gtest/gtest.h>
