@@ -4,6 +4,7 @@ logs. Run one class per ctest test:  test_launcher.py ClassName
 """
 import base64
 import datetime
+import glob
 import json
 import os
 import re
@@ -475,6 +476,53 @@ class LinkForAnotherTab(LauncherTest):
         self.assertIsNone(process.poll())
         session.key((game["rect"][0] + 300, game["rect"][1] + 10), "alt+F4")
         self.assert_exits(process)
+
+
+
+class RuntimeShutDownAfterAFailedStart(LauncherTest):
+    """A launcher that ends before its first window still shuts the browser
+    runtime down. The stand-in's shutdown waits for its engine to end and
+    then removes the engine's end marker from the profile; without it the
+    engine is ended only once the launcher is gone, and the marker stays."""
+
+    def engines(self, profile):
+        """Processes running an engine on profile."""
+        found = []
+        for cmdline in glob.glob("/proc/[0-9]*/cmdline"):
+            try:
+                with open(cmdline, "rb") as f:
+                    args = f.read().decode(errors="replace").split("\0")
+            except OSError:
+                continue
+            for arg in args:
+                if arg.startswith("--user-data-dir=") and \
+                        os.path.realpath(arg.split("=", 1)[1]) == profile:
+                    found.append(cmdline)
+        return found
+
+    def test_missing_payment_library(self):
+        session = self.session
+        # The launcher keeps the runtime's folders beside the temporary folder,
+        # %USERPROFILE%\Temp in the test prefix.
+        user = os.path.dirname(os.path.dirname(session.local_app_data()))
+        profile = os.path.realpath(os.path.join(user, "Pinnace", "cache", "pinnlogin", "userdata"))
+        marker = os.path.join(profile, ".cef-standin-engine-done")
+        if os.path.exists(marker):
+            os.remove(marker)
+        bin_copy = os.path.join(session.work_dir, "bin-without-payment")
+        os.makedirs(bin_copy)
+        for name in os.listdir(session.bin_dir):
+            if name.lower() != "360lysdk.dll":
+                os.symlink(os.path.join(session.bin_dir, name), os.path.join(bin_copy, name))
+        process = self.launch(bin_dir=bin_copy)
+        box = session.wait_for_window(cls="#32770", visible=True, timeout=60)
+        self.assertIsNotNone(box, "no failure box")
+        self.assertTrue(self.engines(profile), "no engine running on " + profile)
+        session.post(box, WM_COMMAND, IDOK)
+        self.assert_exits(process)
+        self.assertTrue(wait_until(lambda: not self.engines(profile), 30, 0.2),
+                        "the engine is still running")
+        self.assertFalse(os.path.exists(marker), "the runtime was not shut down")
 
 
 if __name__ == "__main__":
