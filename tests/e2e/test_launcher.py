@@ -481,9 +481,9 @@ class LinkForAnotherTab(LauncherTest):
 
 class RuntimeShutDownAfterAFailedStart(LauncherTest):
     """A launcher that ends before its first window still shuts the browser
-    runtime down. The stand-in's shutdown waits for its engine to end and
-    then removes the engine's end marker from the profile; without it the
-    engine is ended only once the launcher is gone, and the marker stays."""
+    runtime down. The stand-in's shutdown ends its engine and then removes
+    the engine's end marker from the profile; without it the engine outlives
+    the launcher, and its end leaves the marker behind."""
 
     def engines(self, profile):
         """Processes running an engine on profile."""
