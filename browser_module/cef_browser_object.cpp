@@ -1,6 +1,5 @@
 #include "cef_browser_object.h"
 
-#include "include/base/cef_logging.h"
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "include/cef_command_line.h"
@@ -42,10 +41,12 @@ bool CefBrowserObject::CefInit(CefInitParams params, int& exitCode) {
 
 void CefBrowserObject::CefShutDown() {
     // CEF must not shut down with a browser open (with its checks on, that
-    // is a fatal error); the process then ends without it.
+    // is a fatal error); the process then ends without it. The debugger
+    // output gets the note: CEF's own log is switched off.
     if (!GetClientHandler()->CloseAllBrowsers(kCloseWaitMs)) {
-        LOG(ERROR) << "browsers still open after " << kCloseWaitMs
-                   << " ms; the runtime is not shut down";
+        const std::string note = "webhull: browsers still open after " +
+                                 std::to_string(kCloseWaitMs) + " ms; CEF is not shut down\n";
+        OutputDebugStringA(note.c_str());
         return;
     }
     CefShutdown();
