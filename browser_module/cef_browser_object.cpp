@@ -3,6 +3,7 @@
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "include/cef_command_line.h"
+#include "include/cef_frame.h"
 
 #include "cef_app_handler.h"
 #include "cef_init_settings.h"
@@ -14,6 +15,12 @@ namespace {
 const char kUserAgent[] = "payment/360pay";
 // How long shutting down waits for browsers still open to close.
 constexpr DWORD kCloseWaitMs = 5000;
+
+// The browser recorded for host, else null. The reference keeps it alive
+// while in use: CEF's UI thread may drop the table's at any time.
+CefRefPtr<CefBrowser> BrowserOf(HWND host) {
+    return host ? GetClientHandler()->FindBrowser(host) : nullptr;
+}
 
 }  // namespace
 
@@ -33,8 +40,15 @@ bool CefBrowserObject::CefInit(CefInitParams params, int& exitCode) {
 }
 
 void CefBrowserObject::CefShutDown() {
-    // CEF shuts down only once every browser has reported its close.
-    GetClientHandler()->CloseAllBrowsers(kCloseWaitMs);
+    // CEF must not shut down with a browser open (with its checks on, that
+    // is a fatal error); the process then ends without it. The debugger
+    // output gets the note: CEF's own log is switched off.
+    if (!GetClientHandler()->CloseAllBrowsers(kCloseWaitMs)) {
+        const std::string note = "webhull: browsers still open after " +
+                                 std::to_string(kCloseWaitMs) + " ms; CEF is not shut down\n";
+        OutputDebugStringA(note.c_str());
+        return;
+    }
     CefShutdown();
 }
 
@@ -60,15 +74,10 @@ bool CefBrowserObject::CreateBrowser(HWND parent, const std::string& url, RECT r
                                          CefBrowserSettings(), nullptr, nullptr);
 }
 
-CefBrowser* CefBrowserObject::GetBrowser() const {
-    if (hostWindow == nullptr) {
-        return nullptr;
-    }
-    return GetClientHandler()->FindBrowser(hostWindow).get();
-}
+CefBrowser* CefBrowserObject::GetBrowser() const { return BrowserOf(hostWindow).get(); }
 
 void CefBrowserObject::ResizeBrowser(RECT rect) {
-    CefRefPtr<CefBrowser> browser = GetBrowser();
+    CefRefPtr<CefBrowser> browser = BrowserOf(hostWindow);
     if (!browser) {
         return;
     }
@@ -77,26 +86,30 @@ void CefBrowserObject::ResizeBrowser(RECT rect) {
 }
 
 void CefBrowserObject::ShowWebWindow(bool show) {
-    CefRefPtr<CefBrowser> browser = GetBrowser();
+    CefRefPtr<CefBrowser> browser = BrowserOf(hostWindow);
     if (browser) {
         ShowWindow(browser->GetHost()->GetWindowHandle(), show ? SW_SHOW : SW_HIDE);
     }
 }
 
 void CefBrowserObject::CloseBrowser(bool force) {
-    CefRefPtr<CefBrowser> browser = GetBrowser();
+    CefRefPtr<CefBrowser> browser = BrowserOf(hostWindow);
     if (browser) {
         browser->GetHost()->CloseBrowser(force);
     }
 }
 
 void CefBrowserObject::CallJSFunction(const wchar_t* name, const wchar_t* argument) {
-    CefRefPtr<CefBrowser> browser = GetBrowser();
+    CefRefPtr<CefBrowser> browser = BrowserOf(hostWindow);
     if (!browser || name == nullptr) {
         return;
     }
-    const std::wstring script = ComposeScriptCall(name, argument ? argument : L"");
-    browser->GetMainFrame()->ExecuteJavaScript(script, CefString(), 0);
+    // A closing browser has no main frame any more.
+    CefRefPtr<CefFrame> frame = browser->GetMainFrame();
+    if (!frame) {
+        return;
+    }
+    frame->ExecuteJavaScript(ComposeScriptCall(name, argument ? argument : L""), CefString(), 0);
 }
 
 void CefBrowserObject::SetBlockUrls(std::vector<std::string> urls) {

@@ -55,8 +55,9 @@ class WEBHULL_API CefBrowserObject {
 
   private:
     static std::string getUserAgent();
-    // This object's browser once recorded, else null; not owned (the client
-    // handler's table keeps it alive until the browser has closed).
+    // This object's browser once recorded, else null; not owned, and only as
+    // long as the client handler's table holds it, which CEF's UI thread may
+    // end at any time. Exported only: the members here hold a reference.
     CefBrowser* GetBrowser() const;
 
     HWND hostWindow = nullptr;

@@ -147,6 +147,19 @@ bool CefClientHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<C
     return false;
 }
 
+bool CefClientHandler::OnOpenURLFromTab(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
+                                        const CefString& target_url,
+                                        CefRequestHandler::WindowOpenDisposition target_disposition,
+                                        bool) {
+    CEF_REQUIRE_UI_THREAD();
+    if (target_disposition == WOD_CURRENT_TAB) {
+        return false;
+    }
+    PostHostText(GetHostWindow(browser), WM_WEB_POPUP, target_url.ToString(),
+                 browser->GetIdentifier());
+    return true;
+}
+
 CefRefPtr<CefResourceRequestHandler> CefClientHandler::GetResourceRequestHandler(
     CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefRequest>, bool, bool, const CefString&,
     bool&) {

@@ -23,9 +23,9 @@
 constexpr int DEVTOOLS_COMMAND_ID = 26502;
 
 // The module's runtime client: keeps the live browsers by host window, applies
-// the block lists, reports loads, refused navigations, popups and page
-// requests to the host windows, adds the identification headers to every
-// request and offers the developer tools.
+// the block lists, reports loads, refused navigations, popups (and links
+// opened for another tab or window) and page requests to the host windows, adds the identification
+// headers to every request and offers the developer tools.
 class CefClientHandler : public CefClient,
                          public CefDisplayHandler,
                          public CefLifeSpanHandler,
@@ -78,6 +78,12 @@ class CefClientHandler : public CefClient,
     bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                         CefRefPtr<CefRequest> request, bool user_gesture,
                         bool is_redirect) override;
+    // Links opened for another tab or window (Ctrl-, Shift- or middle-click)
+    // are reported as popups are; CEF would load them in this browser.
+    bool OnOpenURLFromTab(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                          const CefString& target_url,
+                          CefRequestHandler::WindowOpenDisposition target_disposition,
+                          bool user_gesture) override;
     CefRefPtr<CefResourceRequestHandler> GetResourceRequestHandler(
         CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
         bool is_navigation, bool is_download, const CefString& request_initiator,

@@ -13,6 +13,14 @@ if(NOT EXISTS ${CEF_ROOT}/include/cef_version.h OR NOT EXISTS ${CEF_ROOT}/cef_pa
 endif()
 
 option(HLVN_CEF_STANDIN "Build the libcef.dll stand-in over headless Chromium; OFF links the distribution's Release/libcef.lib" ON)
+# CEF's debug checks (DCHECK, among them CEF_REQUIRE_*_THREAD) end the process
+# when they fail. The tests keep them; a build to ship with the real CEF
+# leaves them out, as CEF's own Release wrapper does.
+set(default_cef_checks OFF)
+if(HLVN_CEF_STANDIN)
+    set(default_cef_checks ON)
+endif()
+option(HLVN_CEF_CHECKS "Keep CEF's debug checks fatal (DCHECK_ALWAYS_ON) in the wrapper and its clients" ${default_cef_checks})
 
 # The .cc files of the named source lists of the distribution's gypi files.
 function(cef_sources out_var)
@@ -28,8 +36,7 @@ function(cef_sources out_var)
 endfunction()
 
 # Flags every translation unit that includes CEF's headers needs: mingw's
-# headers do not bring strlen in through <string> as MSVC's do. DCHECKs stay
-# on in the module and the tests, so CEF_REQUIRE_*_THREAD checks run.
+# headers do not bring strlen in through <string> as MSVC's do.
 add_library(cef_headers INTERFACE)
 target_include_directories(cef_headers SYSTEM INTERFACE ${CEF_ROOT})
 target_compile_options(cef_headers INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-include cstring>)
@@ -47,7 +54,10 @@ cef_sources(wrapper_sources autogen_client_side libcef_dll_wrapper_sources_base
     libcef_dll_wrapper_sources_common)
 add_library(libcef_dll_wrapper STATIC ${wrapper_sources})
 cef_third_party_target(libcef_dll_wrapper)
-target_compile_definitions(libcef_dll_wrapper PRIVATE WRAPPING_CEF_SHARED PUBLIC DCHECK_ALWAYS_ON)
+target_compile_definitions(libcef_dll_wrapper PRIVATE WRAPPING_CEF_SHARED)
+if(HLVN_CEF_CHECKS)
+    target_compile_definitions(libcef_dll_wrapper PUBLIC DCHECK_ALWAYS_ON)
+endif()
 target_link_libraries(libcef_dll_wrapper PUBLIC cef_headers)
 
 if(NOT HLVN_CEF_STANDIN)

@@ -70,17 +70,25 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow)
     if (!CefBrowserObject::CefInit(params, exitCode)) return exitCode;
     MarkStartupStep("runtime");
 
+    // From here on every way out shuts the runtime down.
     if (FAILED(CoInitialize(nullptr))) {
         Log(__LINE__, L"CoInitialize false GetLastError:" + std::to_wstring(GetLastError()));
+        CefBrowserObject::CefShutDown();
         return 0;
     }
 
-    if (!RunPaymentStartup()) return 0;
+    if (!RunPaymentStartup()) {
+        CefBrowserObject::CefShutDown();
+        return 0;
+    }
     MarkStartupStep("payment");
 
     skin::SetResourceInstance(hInstance);
     // Without its first window nothing would ever end the message loop.
-    if (!LoginDialog::Open()) return 1;
+    if (!LoginDialog::Open()) {
+        CefBrowserObject::CefShutDown();
+        return 1;
+    }
     MarkStartupStep("window");
     skin::RunMessageLoop();
 

@@ -89,6 +89,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     void OnRequestPaused(const DevToolsMessage& message);
     void ReserveRequest(const std::string& request_id, const std::string& kind,
                         const std::string& body, CefRefPtr<FrameImpl> frame);
+    // A link clicked for another tab or window, as the page reported it
+    // (|body|: address and the click's button and keys), in |frame|.
+    void OnLinkClickedElsewhere(const std::string& body, CefRefPtr<FrameImpl> frame);
     void ResourceStage(const std::string& request_id, CefRefPtr<FrameImpl> frame,
                        CefRefPtr<class RequestImpl> request, bool is_navigation);
     void OnFrameNavigated(const rapidjson::Value& frame);

@@ -35,6 +35,23 @@ const std::string& PageBootstrapScript() {
     if (depth < 8) keys(v).forEach(function (k) { out[k] = encode(v[k], depth + 1); });
     return {t: 'o', v: out};
   }
+  // A link clicked for another tab or window (Ctrl-, Shift- or
+  // middle-click) is the runtime's to open: the engine would open a tab of
+  // its own. Clicks the page has handled (default prevented) are left alone.
+  function linkClick(e) {
+    var middle = e.button === 1;
+    if (!e.isTrusted || e.defaultPrevented || (e.button !== 0 && !middle)) return;
+    if (!middle && !e.ctrlKey && !e.shiftKey) return;
+    var link = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;
+    if (!link || typeof link.href !== 'string') return;
+    e.preventDefault();
+    try {
+      post('open', {u: link.href, m: middle, c: e.ctrlKey, s: e.shiftKey});
+    } catch (x) {
+    }
+  }
+  window.addEventListener('click', linkClick);
+  window.addEventListener('auxclick', linkClick);
   var key = Math.random().toString(36).slice(2) + Date.now().toString(36);
   var description;
   try {

@@ -288,6 +288,10 @@ void BrowserImpl::ReserveRequest(const std::string& request_id, const std::strin
                   ",\"u\":" + JsonQuote(frame->GetURL().ToString()) + ",\"page\":";
     } else if (kind == "call") {
         request = "{\"t\":\"call\",\"page\":";
+    } else if (kind == "open") {
+        fulfil("{}");
+        OnLinkClickedElsewhere(body, frame);
+        return;
     } else {
         fulfil("{}");
         return;

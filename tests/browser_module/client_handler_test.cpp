@@ -272,6 +272,37 @@ TEST_F(ClientHandlerTest, ReportsAndCancelsPopups) {
                 ElementsAre(PostedMessage{WM_WEB_POPUP, 23, "http://127.0.0.1/\xe6\x96\xb0"}));
 }
 
+// Ctrl-, Shift- and middle-clicks on a link reach OnOpenURLFromTab; CEF loads
+// the address in the same browser unless the handler takes it.
+TEST_F(ClientHandlerTest, LinksForAnotherTabOrWindowAreReportedAsPopups) {
+    const struct {
+        const char* name;
+        cef_window_open_disposition_t disposition;
+        bool taken;
+    } cases[] = {
+        {"current tab", WOD_CURRENT_TAB, false},
+        {"new foreground tab (Ctrl+Shift-click)", WOD_NEW_FOREGROUND_TAB, true},
+        {"new background tab (Ctrl- or middle-click)", WOD_NEW_BACKGROUND_TAB, true},
+        {"new window (Shift-click)", WOD_NEW_WINDOW, true},
+        {"new popup", WOD_NEW_POPUP, true},
+        {"singleton tab", WOD_SINGLETON_TAB, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWithChild a;
+        auto browser = FakeBrowser::Make(29, a.child);
+        EXPECT_EQ(handler->OnOpenURLFromTab(browser, FakeFrame::Make(true),
+                                            L"http://127.0.0.1/\u65b0", c.disposition, true),
+                  c.taken);
+        if (c.taken) {
+            EXPECT_THAT(Posted(a.host), ElementsAre(PostedMessage{
+                                            WM_WEB_POPUP, 29, "http://127.0.0.1/\xe6\x96\xb0"}));
+        } else {
+            EXPECT_THAT(Posted(a.host), ElementsAre());
+        }
+    }
+}
+
 namespace {
 
 struct OrderCase {
@@ -360,6 +391,11 @@ TEST_F(ClientHandlerTest, HandlersEndTheProcessOnTheWrongThread) {
         {"OnAfterCreated", TID_UI, TID_IO, [&] { handler->OnAfterCreated(browser); }},
         {"OnLoadEnd", TID_UI, TID_RENDERER,
          [&] { handler->OnLoadEnd(browser, FakeFrame::Make(true), 200); }},
+        {"OnOpenURLFromTab", TID_UI, TID_IO,
+         [&] {
+             handler->OnOpenURLFromTab(browser, FakeFrame::Make(true), "http://127.0.0.1/",
+                                       WOD_NEW_BACKGROUND_TAB, true);
+         }},
         {"OnBeforeResourceLoad", TID_IO, TID_UI,
          [&] { handler->OnBeforeResourceLoad(browser, FakeFrame::Make(true), request, nullptr); }},
     };

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -81,7 +82,9 @@ class FakeBrowserHost : public CefBrowserHost {
     explicit FakeBrowserHost(HWND window) : window(window), context(new FakeRequestContext) {}
 
     CefRefPtr<CefBrowser> GetBrowser() override { return nullptr; }
-    void CloseBrowser(bool) override {}
+    void CloseBrowser(bool) override {
+        if (onClose) onClose();
+    }
     CefWindowHandle GetWindowHandle() override { return window; }
     CefRefPtr<CefClient> GetClient() override { return nullptr; }
     CefRefPtr<CefRequestContext> GetRequestContext() override { return context; }
@@ -96,6 +99,8 @@ class FakeBrowserHost : public CefBrowserHost {
     int devToolsShown = 0;
     bool devToolsOpen = false;
     DevToolsRequest devTools;
+    // Run by CloseBrowser; without it the browser never closes.
+    std::function<void()> onClose;
 
   private:
   public:

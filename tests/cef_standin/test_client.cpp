@@ -139,6 +139,18 @@ bool TestClient::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFram
     return !block_fragment.empty() && url.find(block_fragment) != std::string::npos;
 }
 
+bool TestClient::OnOpenURLFromTab(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                  const CefString& target_url,
+                                  CefRequestHandler::WindowOpenDisposition target_disposition,
+                                  bool user_gesture) {
+    Report report{"open", browser->GetIdentifier(), target_url.ToString()};
+    report.is_main = frame && frame->IsMain();
+    report.status = target_disposition;
+    report.flag = user_gesture;
+    Add(report);
+    return take_opened_urls;
+}
+
 CefRefPtr<CefResourceRequestHandler> TestClient::GetResourceRequestHandler(
     CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefRequest>, bool, bool, const CefString&,
     bool&) {

@@ -23,8 +23,8 @@ struct Report {
     int browser = 0;
     std::string url;
     bool is_main = false;
-    bool flag = false;  // is_redirect for "browse", IsPopup for "created"
-    int status = 0;     // HTTP status, resource type or error code
+    bool flag = false;  // is_redirect for "browse", IsPopup for "created", user_gesture for "open"
+    int status = 0;     // HTTP status, resource type, error code or disposition
     DWORD thread = 0;
     CefRefPtr<CefListValue> args;
 };
@@ -40,6 +40,8 @@ class TestClient : public CefClient,
     bool refuse_popups = true;
     // Popups whose address contains this are let through all the same.
     std::string allowed_popup_fragment;
+    // OnOpenURLFromTab's answer: true when the client takes the address.
+    bool take_opened_urls = false;
     // DoClose's answer: true when the client closes the top-level window itself.
     bool handle_close = false;
     CefRequest::HeaderMap extra_headers;
@@ -68,6 +70,10 @@ class TestClient : public CefClient,
     bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                         CefRefPtr<CefRequest> request, bool user_gesture,
                         bool is_redirect) override;
+    bool OnOpenURLFromTab(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                          const CefString& target_url,
+                          CefRequestHandler::WindowOpenDisposition target_disposition,
+                          bool user_gesture) override;
     CefRefPtr<CefResourceRequestHandler> GetResourceRequestHandler(
         CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
         bool is_navigation, bool is_download, const CefString& request_initiator,

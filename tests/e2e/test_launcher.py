@@ -423,17 +423,26 @@ class MissingPaymentLibrary(LauncherTest):
         for name in os.listdir(session.bin_dir):
             if name.lower() != "360lysdk.dll":
                 os.symlink(os.path.join(session.bin_dir, name), os.path.join(bin_copy, name))
+        # The runtime's end marker in its profile (%USERPROFILE%\Pinnace\...):
+        # the stand-in's shutdown ends the engine and then removes it.
+        user = os.path.dirname(os.path.dirname(session.local_app_data()))
+        marker = os.path.join(user, "Pinnace", "cache", "pinnlogin", "userdata",
+                              ".cef-standin-engine-done")
+        if os.path.exists(marker):
+            os.remove(marker)
         process = self.launch(bin_dir=bin_copy)
         box = session.wait_for_window(cls="#32770", visible=True, timeout=60)
         self.assertIsNotNone(box, "no failure box")
         self.assertIn("资源加载失败", session.window_texts(box))
         self.assertFalse(session.windows(title=TITLE, cls="MainWndClass"))
         self.assertIsNone(process.poll())
+        self.assertTrue(session.engine_processes(), "no engine running")
         session.post(box, WM_COMMAND, IDOK)
-        # The payment library never started; the engine started before it did
-        # not outlive the launcher.
+        # The payment library never started; the runtime started before it was
+        # shut down, and its engine did not outlive the launcher.
         self.assert_exits(process, clean=False)
         self.assert_nothing_left()
+        self.assertFalse(os.path.exists(marker), "the runtime was not shut down")
         self.assertEqual(session.page_requests(), [])
 
 
@@ -567,6 +576,32 @@ class BlockEntries(LauncherTest):
     def test_block_entry_of_the_settings(self):
         self.assert_game_window_on("/enter.html?realm=demo&server=demo",
                                    block_entry="enter.html?realm=")
+
+class LinkForAnotherTab(LauncherTest):
+    def test_ctrl_shift_and_middle_clicks_open_the_system_browser_and_keep_the_game(self):
+        session = self.session
+        process, _, game = self.open_game()
+        panel = self.shown_panel(game)
+        news = (panel["rect"][0] + 60, panel["rect"][1] + 196)
+        for keys, button in (("ctrl", "1"), ("shift", "1"), ("", "2")):
+            session.xdotool("mousemove", "--sync", str(news[0]), str(news[1]))
+            time.sleep(0.2)
+            if keys:
+                session.xdotool("keydown", keys)
+            session.xdotool("click", button)
+            if keys:
+                session.xdotool("keyup", keys)
+            time.sleep(0.3)
+        opened = wait_until(lambda: len(session.system_browser_openings()) >= 3 and
+                            session.system_browser_openings(), 20, 0.2)
+        self.assertEqual(opened, [session.site.base + "/news.html"] * 3)
+        # The game page stays: the game browser never loaded the address.
+        self.assertEqual(session.page_requests("/news.html"), [])
+        self.assertEqual([r["path"] for r in self.game_requests()],
+                         ["/game.html?client=1&server=demo"])
+        self.assertIsNone(process.poll())
+        session.key((game["rect"][0] + 300, game["rect"][1] + 10), "alt+F4")
+        self.assert_exits(process)
 
 
 if __name__ == "__main__":

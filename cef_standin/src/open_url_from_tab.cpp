@@ -1,0 +1,40 @@
+// Links the user opens for another tab or window (Ctrl-, Shift- or
+// middle-click). The page's first script stops the engine from opening a
+// tab of its own and reports the click; as in CEF, the client's request
+// handler is asked first (OnOpenURLFromTab) and, unless it takes the
+// address, the address loads in the browser's main frame.
+#include "browser_impl.h"
+#include "json_text.h"
+#include "runtime.h"
+
+namespace cef_standin {
+namespace {
+
+// Where a click sends a link, as the engine decides it on Windows.
+cef_window_open_disposition_t DispositionFromClick(bool middle, bool ctrl, bool shift) {
+    if (middle || ctrl) return shift ? WOD_NEW_FOREGROUND_TAB : WOD_NEW_BACKGROUND_TAB;
+    return shift ? WOD_NEW_WINDOW : WOD_CURRENT_TAB;
+}
+
+}  // namespace
+
+void BrowserImpl::OnLinkClickedElsewhere(const std::string& body, CefRefPtr<FrameImpl> frame) {
+    rapidjson::Document click;
+    click.Parse(body.c_str());
+    if (click.HasParseError() || !click.IsObject()) return;
+    const std::string url = JsonGetString(click, "u");
+    const cef_window_open_disposition_t disposition = DispositionFromClick(
+        JsonGetBool(click, "m"), JsonGetBool(click, "c"), JsonGetBool(click, "s"));
+    if (url.empty() || disposition == WOD_CURRENT_TAB) return;
+    CefRefPtr<BrowserImpl> self(this);
+    Runtime::Get()->ui().Post([self, frame, url, disposition] {
+        CefRefPtr<CefClient> client = self->client();
+        CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
+        if (handler && handler->OnOpenURLFromTab(self.get(), frame.get(), url, disposition, true)) {
+            return;
+        }
+        if (CefRefPtr<CefFrame> main = self->GetMainFrame()) main->LoadURL(url);
+    });
+}
+
+}  // namespace cef_standin
