@@ -44,12 +44,13 @@ bool RunUntil(const std::function<bool()>& done, bool& quit) {
     }
 }
 
-// The visible, maximised game window of this thread, if any.
-HWND GameWindow(HWND login) {
+// A visible window of this thread titled and classed as the login and game
+// windows are, other than `other`; null if there is none.
+HWND OwnWindow(HWND other) {
     struct Search {
-        HWND login;
+        HWND other;
         HWND found;
-    } search{login, nullptr};
+    } search{other, nullptr};
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND hwnd, LPARAM lParam) {
@@ -58,8 +59,8 @@ HWND GameWindow(HWND login) {
             wchar_t title[32] = {};
             GetClassNameW(hwnd, className, 32);
             GetWindowTextW(hwnd, title, 32);
-            if (hwnd != s->login && IsWindowVisible(hwnd) && IsZoomed(hwnd) &&
-                std::wstring(className) == kClass && std::wstring(title) == kTitle)
+            if (hwnd != s->other && IsWindowVisible(hwnd) && std::wstring(className) == kClass &&
+                std::wstring(title) == kTitle)
                 s->found = hwnd;
             return TRUE;
         },
@@ -84,7 +85,7 @@ TEST(LoginWindow, CloseQueuedWithTheHandOver) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(LoginDialog::Open());
-        const HWND login = FindWindowW(kClass, kTitle);
+        const HWND login = OwnWindow(nullptr);
         ASSERT_TRUE(login);
         PostMessageW(login, WM_WEB_PAGE_SHOWN, 0, 0);
         if (c.closeFirst) PostMessageW(login, c.message, c.wParam, 0);
@@ -96,8 +97,9 @@ TEST(LoginWindow, CloseQueuedWithTheHandOver) {
         ASSERT_TRUE(RunUntil([&] { return !IsWindow(login); }, quit));
         // The quit message is posted while the window is destroyed.
         RunUntil([] { return true; }, quit);
-        const HWND game = GameWindow(login);
+        const HWND game = OwnWindow(login);
         EXPECT_EQ(c.handedOver, game != nullptr);
+        EXPECT_TRUE(!game || IsZoomed(game));
         EXPECT_EQ(c.handedOver, !quit);
         if (!game) continue;
         // The game window now ends the launcher.
