@@ -113,6 +113,10 @@ LRESULT LoginDialog::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bo
 }
 
 void LoginDialog::CloseAndQuit() {
+    // A close that comes once the window is already leaving has nothing to
+    // add; after the hand-over the game window keeps the launcher alive, so
+    // the login window's end must not end the loop.
+    if (leaving_) return;
     leaving_ = true;
     if (browserHost_) {
         browserHost_->CloseHost();

@@ -20,7 +20,8 @@ class LoginDialog : public BaseWindow {
     void CreateBrowserHost(const std::string& url, const std::string& blockEntry);
     // Keeps the page panel at its place over the picture.
     void PlaceBrowserHost();
-    // Closes the window and, once it is destroyed, ends the message loop.
+    // Closes the window and, once it is destroyed, ends the message loop;
+    // nothing once the window is closing or handing over to the game window.
     void CloseAndQuit();
     // Replaces this window by the game window showing url; once only, and
     // not once the window is closing.

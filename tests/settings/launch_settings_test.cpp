@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "generated_settings.h"
 #include "settings/text_codec.h"
 #include "test_registry.h"
 
@@ -64,9 +65,9 @@ TEST(GetFileParam, CachesTheFirstNonEmptyResult) {
 // the given fixtures as setting.xml and config.ini.
 struct ComposeCase {
     const char* name;
-    const wchar_t* settingXml;  // nullptr: no setting.xml
-    const wchar_t* configIni;   // nullptr: no config.ini
-    std::wstring fileParam;     // empty: no "fileparamvalue"
+    std::wstring settingXml;  // path of the file to copy; empty: no setting.xml
+    std::wstring configIni;   // path of the file to copy; empty: no config.ini
+    std::wstring fileParam;   // empty: no "fileparamvalue"
     std::string url;
     std::string blockEntry;
 };
@@ -107,53 +108,66 @@ std::string RunProbe(const std::wstring& directory) {
     return result;
 }
 
-void CopyFixture(const wchar_t* fixture, const std::wstring& target) {
-    if (!fixture) return;
-    ASSERT_TRUE(CopyFileW((kFixtures + L"/" + fixture).c_str(), target.c_str(), FALSE))
-        << GetLastError();
+std::wstring Fixture(const wchar_t* name) { return kFixtures + L"/" + name; }
+
+void CopySource(const std::wstring& source, const std::wstring& target) {
+    if (source.empty()) return;
+    ASSERT_TRUE(CopyFileW(source.c_str(), target.c_str(), FALSE)) << GetLastError();
 }
 
 TEST(ComposeLoginUrl, Cases) {
-    const ComposeCase cases[] = {
-        {"vesk2 values are URL-encoded", L"setting_upper.xml", L"config_values.ini", L"pkg_Q1.exe",
-         kLogin + "&uid=12+34&suid=a%26b&token=x", kBlock},
-        {"an empty config.ini wins over the file parameter", L"setting_upper.xml",
-         L"config_empty.ini", L"pkg_Q1.exe", kLogin + "&uid=&suid=&token=", kBlock},
-        {"file parameter without config.ini", L"setting_upper.xml", nullptr, L"pkg_Q1.exe",
-         kLogin + "?fileparam=UTE=", kBlock},
-        {"file parameter without underscore", L"setting_upper.xml", nullptr, L"AB12CD",
-         kLogin + "?fileparam=QUIxMkNE", kBlock},
-        {"file parameter of one character", L"setting_upper.xml", nullptr, L"x_Q.exe",
-         kLogin + "?fileparam=UQ==", kBlock},
-        {"file parameter in the ANSI code page", L"setting_upper.xml", nullptr,
-         L"setup_\u4E2D\u6587.exe", kLogin + "?fileparam=1tDOxA==", kBlock},
-        {"file parameter too short after the underscore", L"setting_upper.xml", nullptr, L"a_b.x",
-         kLogin, kBlock},
-        {"file parameter longer than 259 characters", L"setting_upper.xml", nullptr,
-         L"p_" + std::wstring(300, L'q'), kLogin, kBlock},
-        {"no config.ini and no file parameter", L"setting_upper.xml", nullptr, L"", kLogin, kBlock},
-        {"blanks inside the brackets", L"setting_upper.xml", L"config_blank_brackets.ini", L"",
-         kLogin + "&uid=&suid=&token=", kBlock},
-        {"CR LF and trailing blanks", L"setting_upper.xml", L"config_crlf.ini", L"",
-         kLogin + "&uid=value&suid=f+n&token=t", kBlock},
-        {"a bracket in a value starts a section", L"setting_upper.xml", L"config_bracket_value.ini",
-         L"", kLogin + "&uid=u&suid=&token=", kBlock},
-        {"lower-case ciphertext", L"setting_lower.xml", nullptr, L"", kLogin, kBlock},
-        {"blockUrl before loginUrl", L"setting_block_first.xml", nullptr, L"", kLogin, ""},
-        {"no setting.xml", nullptr, L"config_values.ini", L"", "&uid=12+34&suid=a%26b&token=x", ""},
-        {"undecryptable setting.xml", L"setting_bad_cipher.xml", nullptr, L"pkg_Q1.exe",
-         "?fileparam=UTE=", ""},
-    };
     wchar_t current[MAX_PATH] = {};
     ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, current), 0u);
     const std::wstring root =
         std::wstring(current) + L"\\compose-" + std::to_wstring(GetCurrentProcessId());
     ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr)) << GetLastError();
+    // Damaged files an installer may leave, made here rather than kept.
+    const std::wstring deepXml = root + L"\\deep.xml";
+    const std::wstring garbageIni = root + L"\\garbage.ini";
+    ASSERT_TRUE(WriteBytes(WideToAnsi(deepXml), SettingXmlWith(NestedElements(200000))));
+    ASSERT_TRUE(WriteBytes(WideToAnsi(garbageIni), RandomBytes(5 << 20)));
+    const ComposeCase cases[] = {
+        {"vesk2 values are URL-encoded", Fixture(L"setting_upper.xml"),
+         Fixture(L"config_values.ini"), L"pkg_Q1.exe", kLogin + "&uid=12+34&suid=a%26b&token=x",
+         kBlock},
+        {"an empty config.ini wins over the file parameter", Fixture(L"setting_upper.xml"),
+         Fixture(L"config_empty.ini"), L"pkg_Q1.exe", kLogin + "&uid=&suid=&token=", kBlock},
+        {"file parameter without config.ini", Fixture(L"setting_upper.xml"), L"", L"pkg_Q1.exe",
+         kLogin + "?fileparam=UTE=", kBlock},
+        {"file parameter without underscore", Fixture(L"setting_upper.xml"), L"", L"AB12CD",
+         kLogin + "?fileparam=QUIxMkNE", kBlock},
+        {"file parameter of one character", Fixture(L"setting_upper.xml"), L"", L"x_Q.exe",
+         kLogin + "?fileparam=UQ==", kBlock},
+        {"file parameter in the ANSI code page", Fixture(L"setting_upper.xml"), L"",
+         L"setup_\u4E2D\u6587.exe", kLogin + "?fileparam=1tDOxA==", kBlock},
+        {"file parameter too short after the underscore", Fixture(L"setting_upper.xml"), L"",
+         L"a_b.x", kLogin, kBlock},
+        {"file parameter longer than 259 characters", Fixture(L"setting_upper.xml"), L"",
+         L"p_" + std::wstring(300, L'q'), kLogin, kBlock},
+        {"no config.ini and no file parameter", Fixture(L"setting_upper.xml"), L"", L"", kLogin,
+         kBlock},
+        {"blanks inside the brackets", Fixture(L"setting_upper.xml"),
+         Fixture(L"config_blank_brackets.ini"), L"", kLogin + "&uid=&suid=&token=", kBlock},
+        {"CR LF and trailing blanks", Fixture(L"setting_upper.xml"), Fixture(L"config_crlf.ini"),
+         L"", kLogin + "&uid=value&suid=f+n&token=t", kBlock},
+        {"a bracket in a value starts a section", Fixture(L"setting_upper.xml"),
+         Fixture(L"config_bracket_value.ini"), L"", kLogin + "&uid=u&suid=&token=", kBlock},
+        {"lower-case ciphertext", Fixture(L"setting_lower.xml"), L"", L"", kLogin, kBlock},
+        {"blockUrl before loginUrl", Fixture(L"setting_block_first.xml"), L"", L"", kLogin, ""},
+        {"no setting.xml", L"", Fixture(L"config_values.ini"), L"", "&uid=12+34&suid=a%26b&token=x",
+         ""},
+        {"setting.xml nested 200,000 deep", deepXml, Fixture(L"config_values.ini"), L"",
+         "&uid=12+34&suid=a%26b&token=x", ""},
+        {"config.ini of 5 MB random bytes", Fixture(L"setting_upper.xml"), garbageIni, L"",
+         kLogin + "&uid=&suid=&token=", kBlock},
+        {"undecryptable setting.xml", Fixture(L"setting_bad_cipher.xml"), L"", L"pkg_Q1.exe",
+         "?fileparam=UTE=", ""},
+    };
     for (const auto& c : cases) {
         const std::wstring directory = root + L"\\case";
         ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr)) << c.name;
-        CopyFixture(c.settingXml, directory + L"\\setting.xml");
-        CopyFixture(c.configIni, directory + L"\\config.ini");
+        CopySource(c.settingXml, directory + L"\\setting.xml");
+        CopySource(c.configIni, directory + L"\\config.ini");
         if (c.fileParam.empty())
             DeleteValue(kSiblingKey, kFileParam);
         else
@@ -164,6 +178,8 @@ TEST(ComposeLoginUrl, Cases) {
         RemoveDirectoryW(directory.c_str());
     }
     DeleteValue(kSiblingKey, kFileParam);
+    DeleteFileW(deepXml.c_str());
+    DeleteFileW(garbageIni.c_str());
     EXPECT_TRUE(RemoveDirectoryW(root.c_str()));
 }
 

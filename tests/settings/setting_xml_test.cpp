@@ -1,6 +1,12 @@
 #include "settings/setting_xml.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "generated_settings.h"
 
 namespace {
 
@@ -31,6 +37,31 @@ TEST(ReadSettingXml, Cases) {
         EXPECT_EQ(setting.loginUrl, c.loginUrl) << c.file;
         EXPECT_EQ(setting.blockUrl, c.blockUrl) << c.file;
     }
+}
+
+struct BoundCase {
+    const char* name;
+    std::string inside;  // put into a readable file
+    bool read;
+};
+
+TEST(ReadSettingXml, FilesBeyondTheBoundsAreUnreadable) {
+    const BoundCase cases[] = {
+        {"nesting at the bound", NestedElements(kMaxSettingXmlDepth - 1), true},
+        {"one level beyond", NestedElements(kMaxSettingXmlDepth), false},
+        {"200,000 levels", NestedElements(200000), false},
+        {"size at the bound", PaddingTo(kMaxSettingXmlBytes), true},
+        {"one byte beyond", PaddingTo(kMaxSettingXmlBytes + 1), false},
+        {"5 MB", PaddingTo(5 << 20), false},
+    };
+    const std::string path = "setting-" + std::to_string(GetCurrentProcessId()) + ".xml";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(path, SettingXmlWith(c.inside))) << c.name;
+        const SettingXml setting = ReadSettingXml(path);
+        EXPECT_EQ(setting.loginUrl, c.read ? kLogin : "") << c.name;
+        EXPECT_EQ(setting.blockUrl, c.read ? kBlock : "") << c.name;
+    }
+    EXPECT_EQ(std::remove(path.c_str()), 0);
 }
 
 }  // namespace

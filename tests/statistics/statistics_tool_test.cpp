@@ -113,6 +113,9 @@ const LaunchCase kLaunches[] = {
     {"ReportingOff", Dword(2), Text(L"-1"), 2, L"clientRun", false, 3, 0},
     {"PosIdNotANumber", Dword(1), Text(L"north"), 1, L"clientGameFirstRun", true, 2, 0},
     {"PosIdBeyond32Bits", Dword(1), Text(L"4294967295"), 1, L"clientRun", true, 2, 0},
+    // A number instead of text counts as no position; 55 would read as "7"
+    // were its bytes taken for text.
+    {"PosIdAsNumber", Dword(1), Dword(55), 1, L"clientRun", true, 2, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Registry, LaunchDeathTest, ::testing::ValuesIn(kLaunches),
