@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "generated_settings.h"
+#include "probe_exit.h"
 #include "settings/text_codec.h"
 #include "test_registry.h"
 
@@ -103,7 +104,8 @@ std::string RunProbe(const std::wstring& directory) {
     if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    const std::string result = exitCode == 0 ? ReadFile(output) : "<failed>";
+    const std::string result =
+        exitCode == static_cast<DWORD>(kProbeDone) ? ReadFile(output) : "<failed>";
     DeleteFileW(output.c_str());
     return result;
 }
