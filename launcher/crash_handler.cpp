@@ -16,13 +16,17 @@ namespace {
 // What abort() ends with (an uncaught C++ exception, a failed library
 // assertion, a smashed stack guard): the system's code for a fatal exit.
 constexpr DWORD kAbortCode = 0x40000015;  // STATUS_FATAL_APP_EXIT
-// How long the faulting thread waits for the report before ending anyway.
-constexpr DWORD kReportWaitMs = 5000;
+// How long the faulting thread waits for the log line (which a fault while
+// the process is ending can block on the C runtime's locks), then for the
+// minidump (slow only on a busy machine), before ending anyway.
+constexpr DWORD kLogWaitMs = 5000;
+constexpr DWORD kDumpWaitMs = 30000;
 
 // The report is written by a thread of its own, started at installation: a
 // faulting thread may have no stack left (an overflow) or hold locks.
 struct CrashState {
     HANDLE reportRequested = nullptr;
+    HANDLE logWritten = nullptr;
     HANDLE reportWritten = nullptr;
     EXCEPTION_POINTERS* pointers = nullptr;  // the faulting thread's, valid while it waits
     DWORD threadId = 0;
@@ -78,6 +82,7 @@ void WriteReport(const CrashState& state) {
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), "\r\n", 2, &written, nullptr);
     DebugLog& log = DebugLog::Instance();
     log.Write(0, __FILE__, __LINE__, "CrashHandler", message);
+    SetEvent(state.logWritten);
     const std::string logFile = log.FileName();
     if (!logFile.empty()) WriteDump(DumpFileName(logFile), state);
 }
@@ -99,9 +104,11 @@ DWORD WINAPI ReportThread(void*) {
         state.pointers = pointers;
         state.threadId = GetCurrentThreadId();
         SetEvent(state.reportRequested);
-        WaitForSingleObject(state.reportWritten, kReportWaitMs);
+        if (WaitForSingleObject(state.logWritten, kLogWaitMs) == WAIT_OBJECT_0) {
+            WaitForSingleObject(state.reportWritten, kDumpWaitMs);
+        }
     } else {
-        Sleep(kReportWaitMs);
+        Sleep(kLogWaitMs + kDumpWaitMs);
     }
     TerminateProcess(GetCurrentProcess(), code);
     ExitProcess(code);
@@ -126,6 +133,7 @@ void InstallCrashHandler() {
     CrashState& state = State();
     if (state.reportRequested) return;
     state.reportRequested = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    state.logWritten = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     state.reportWritten = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE thread = CreateThread(nullptr, 0, ReportThread, nullptr, 0, nullptr);
     if (thread) CloseHandle(thread);
