@@ -71,6 +71,15 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
                             const std::string& url);
     // The engine dropped the page target (closed), UI thread.
     void OnTargetGone();
+    // UI thread: a script dialog of the page (the engine's type, the
+    // frame's address, its texts); answered by the client's dialog handler
+    // or, as CEF does by default, by the user in a native dialog box.
+    void OnScriptDialog(const std::string& type, const std::string& url, const std::string& message,
+                        const std::string& default_prompt);
+    // UI thread: the engine closed the page's dialog itself.
+    void OnScriptDialogClosed();
+    // Gives the page the answer to its dialog.
+    void AnswerScriptDialog(bool accept, const std::string& input, bool before_unload);
     // Both the page and the window are gone: OnBeforeClose, then forget.
     void ReportClosed();
 

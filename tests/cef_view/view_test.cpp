@@ -310,4 +310,89 @@ TEST_F(ViewTest, DevToolsOpenInTheirOwnWindowUntilClosed) {
     EXPECT_FALSE(IsWindow(tools));
 }
 
+// The visible script dialog box that |owner| owns, or null.
+HWND ScriptDialog(HWND owner) {
+    HWND dialog = nullptr;
+    while ((dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr)) != nullptr) {
+        if (GetWindow(dialog, GW_OWNER) == owner && IsWindowVisible(dialog)) return dialog;
+    }
+    return nullptr;
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// Clicks the dialog's button labelled |label| as a mouse would.
+void ClickButton(HWND dialog, const wchar_t* label) {
+    HWND button = FindWindowExW(dialog, nullptr, L"Button", label);
+    ASSERT_TRUE(button) << "no button";
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+TEST_F(ViewTest, ScriptDialogsAreNativeBoxesTheUserAnswers) {
+    Open("/input.html", kMagenta);
+    struct Case {
+        const char* script;
+        const wchar_t* message;
+        const char* typed;  // into the prompt's field, replacing its default text
+        const wchar_t* button;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"alert('密码错误')", L"密码错误", "", L"OK", "answer%20undefined"},
+        {"confirm('继续吗')", L"继续吗", "", L"Cancel", "answer%20false"},
+        {"confirm('继续吗')", L"继续吗", "", L"OK", "answer%20true"},
+        {"prompt('名字', 'x')", L"名字", "ab", L"OK", "answer%20ab"},
+        {"prompt('名字', 'x')", L"名字", "", L"Cancel", "answer%20null"},
+    };
+    const std::string host = ServerUrl().substr(ServerUrl().find("://") + 3);
+    const std::wstring title = std::wstring(host.begin(), host.end()) + L" says";
+    for (const Case& c : cases) {
+        client_->browser()->GetMainFrame()->ExecuteJavaScript(
+            std::string("setTimeout(function () { report('answer ' + ") + c.script + "); })", "",
+            0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(client_->WaitUntil([&] { return (dialog = ScriptDialog(parent_)) != nullptr; }))
+            << c.script;
+        EXPECT_EQ(WindowText(dialog), title) << c.script;
+        EXPECT_EQ(WindowText(FindWindowExW(dialog, nullptr, L"Static", nullptr)), c.message)
+            << c.script;
+        EXPECT_FALSE(IsWindowEnabled(parent_)) << c.script;
+        for (const char* typed = c.typed; *typed; ++typed) {
+            PostMessageW(FindWindowExW(dialog, nullptr, L"Edit", nullptr), WM_CHAR,
+                         static_cast<WPARAM>(*typed), 1);
+        }
+        ClickButton(dialog, c.button);
+        EXPECT_TRUE(client_->WaitForText("request", c.answer)) << c.script;
+        EXPECT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
+        EXPECT_TRUE(IsWindowEnabled(parent_)) << c.script;
+    }
+}
+
+TEST_F(ViewTest, LeavingAPageThatAsksWaitsForTheUser) {
+    Open("/leave.html", kMagenta);
+    // The engine asks only once the user has used the page.
+    Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 50, 50, MK_LBUTTON);
+    CefRefPtr<CefBrowser> browser = client_->browser();
+    for (const wchar_t* button : {L"Cancel", L"Leave"}) {
+        browser->GetHost()->CloseBrowser(false);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(client_->WaitUntil([&] { return (dialog = ScriptDialog(parent_)) != nullptr; }))
+            << "no prompt before " << static_cast<const void*>(button);
+        EXPECT_EQ(WindowText(dialog), L"Leave site?");
+        ClickButton(dialog, button);
+        ASSERT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
+        if (button[0] == L'C') {
+            // The page stays, as before the close was asked.
+            EXPECT_FALSE(client_->WaitForText("closed", "", 1));
+            EXPECT_TRUE(browser->IsValid());
+        }
+    }
+    EXPECT_TRUE(client_->WaitForText("closed", ""));
+}
+
 }  // namespace
