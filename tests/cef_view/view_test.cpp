@@ -211,7 +211,7 @@ TEST_F(ViewTest, KeysGoToTheKeyboardHandlerFirst) {
     client_->Forget();
     Type("a");
     ASSERT_TRUE(client_->WaitForText("request", "keydown%20a%2065"));
-    ASSERT_TRUE(client_->WaitUntil([&] { return client_->Keys().size() >= 6; }));
+    ASSERT_TRUE(client_->WaitUntil([&] { return client_->Keys().size() >= 5; }));
     struct Expected {
         cef_key_event_type_t type;
         int code;
@@ -222,11 +222,46 @@ TEST_F(ViewTest, KeysGoToTheKeyboardHandlerFirst) {
     std::vector<KeyRecord> after;
     for (const KeyRecord& key : client_->Keys()) (key.pre ? pre : after).push_back(key);
     ASSERT_EQ(pre.size(), 3u);
-    ASSERT_EQ(after.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(pre[i].type, expected[i].type) << i;
         EXPECT_EQ(pre[i].windows_key_code, expected[i].code) << i;
-        EXPECT_EQ(after[i].type, expected[i].type) << i;
+    }
+    // The character went into the field: the page handled it.
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].type, KEYEVENT_RAWKEYDOWN);
+    EXPECT_EQ(after[1].type, KEYEVENT_KEYUP);
+}
+
+TEST_F(ViewTest, OnKeyEventGetsOnlyTheKeysThePageLeaves) {
+    Open("/keys.html", kMagenta);
+    Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 50, 50, MK_LBUTTON);
+    struct Case {
+        WPARAM key;
+        const char* page_key;
+        bool page_takes;
+        bool character;
+    };
+    const Case cases[] = {
+        {VK_F2, "F2", true, false},
+        {VK_F3, "F3", false, false},
+        {'X', "x", true, true},
+        {'Y', "y", false, true},
+    };
+    for (const Case& c : cases) {
+        client_->Forget();
+        PostMessageW(window_, WM_KEYDOWN, c.key, 1);
+        ASSERT_TRUE(client_->WaitForText("request", std::string("keydown%20") + c.page_key))
+            << c.page_key;
+        PostMessageW(window_, WM_KEYUP, c.key, 0xC0000001);
+        auto after = [&](cef_key_event_type_t type) {
+            for (const KeyRecord& key : client_->Keys()) {
+                if (!key.pre && key.type == type) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(client_->WaitUntil([&] { return after(KEYEVENT_KEYUP); })) << c.page_key;
+        EXPECT_EQ(after(KEYEVENT_RAWKEYDOWN), !c.page_takes) << c.page_key;
+        EXPECT_EQ(after(KEYEVENT_CHAR), c.character && !c.page_takes) << c.page_key;
     }
 }
 
