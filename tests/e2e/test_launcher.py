@@ -569,5 +569,33 @@ class BlockEntries(LauncherTest):
                                    block_entry="enter.html?realm=")
 
 
+class SessionCookies(LauncherTest):
+    """A session cookie the login page sets is sent again on the next launch."""
+
+    def test_cookie_outlives_the_launcher(self):
+        session = self.session
+        page = os.path.join(session.work_dir, "site", "login.html")
+        with open(page, encoding="utf-8") as f:
+            login_page = f.read()
+        # A cookie without an expiry: a session cookie, set once.
+        set_cookie = ('\n  if (document.cookie.indexOf("sid=") < 0)'
+                      ' document.cookie = "sid=player-1; path=/";')
+        with open(page, "w", encoding="utf-8") as f:
+            f.write(login_page.replace("<script>", "<script>" + set_cookie, 1))
+        for launch in (1, 2):
+            process = self.launch()
+            login = self.login_window(process)
+            self.shown_panel(login)
+            self.assertTrue(wait_until(lambda: len(session.page_requests("/loaded?page=login"))
+                                       == launch, 60), "the login page never finished loading")
+            document = session.page_requests("/login.html")[-1]
+            loaded = session.page_requests("/loaded?page=login")[-1]
+            self.assertEqual(header(document, "cookie"), [] if launch == 1 else ["sid=player-1"],
+                             f"launch {launch}")
+            self.assertEqual(header(loaded, "cookie"), ["sid=player-1"], f"launch {launch}")
+            session.key((login["rect"][0] + 200, login["rect"][1] + 40), "alt+F4")
+            self.assert_exits(process)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
