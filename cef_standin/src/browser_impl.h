@@ -104,6 +104,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     void OnFrameStoppedLoading(const std::string& frame_id);
     void OnFrameDetached(const std::string& frame_id);
     void Finish();
+    // UI thread: hides the page (its engine window minimized) or shows it.
+    void SetHidden(bool hidden);
 
     const int id_;
     // Released once the close is reported, so that no reference to the
@@ -111,6 +113,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     CefRefPtr<CefClient> client_;
     const bool is_popup_;
     HWND window_ = nullptr;
+    // The window has no size: the page is hidden (UI thread).
+    bool hidden_ = false;
     std::unique_ptr<DevToolsSession> session_;
     std::unique_ptr<BrowserView> view_;
 

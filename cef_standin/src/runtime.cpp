@@ -281,8 +281,9 @@ CefRefPtr<BrowserImpl> Runtime::FindByTarget(const std::string& target_id) {
 }
 
 bool Runtime::CreateTarget(std::string& target_id, std::string& session_id) {
+    // Each in a window of its own, whose state is the page's visibility.
     const DevToolsMessage created =
-        connection_.Send("Target.createTarget", "{\"url\":\"about:blank\"}", "");
+        connection_.Send("Target.createTarget", "{\"url\":\"about:blank\",\"newWindow\":true}", "");
     target_id = JsonGetString(created.value(), "targetId");
     if (!created.ok || target_id.empty()) return false;
     std::vector<std::string> held;

@@ -430,4 +430,34 @@ TEST_F(ViewTest, LeavingAPageThatAsksWaitsForTheUser) {
     EXPECT_TRUE(client_->WaitForText("closed", ""));
 }
 
+TEST_F(ViewTest, BrowserMadeWithoutSizeIsHiddenUntilItHasOne) {
+    CefWindowInfo info;
+    info.SetAsChild(parent_, CefRect(0, 0, 0, 0));
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client_.get(), ServerUrl() + "/visibility.html",
+                                              CefBrowserSettings(), nullptr, nullptr));
+    ASSERT_TRUE(client_->WaitUntil([&] { return client_->browser() != nullptr; }));
+    window_ = client_->browser()->GetHost()->GetWindowHandle();
+    // The engine's smallest viewport is 1 x 1, where CEF's is empty.
+    ASSERT_TRUE(client_->WaitForText("request", "view%20hidden%201x1"))
+        << ::testing::PrintToString(client_->Texts("request"));
+    struct Step {
+        int width;
+        int height;
+        const char* seen;
+    };
+    const Step steps[] = {
+        {kWidth, kHeight, "view%20visible%20640x400"},
+        {0, 0, "view%20hidden%201x1"},
+        {300, 200, "view%20visible%20300x200"},
+    };
+    for (const Step& step : steps) {
+        client_->Forget();
+        SetWindowPos(window_, nullptr, 0, 0, step.width, step.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_TRUE(client_->WaitForText("request", step.seen))
+            << step.seen << " " << ::testing::PrintToString(client_->Texts("request"));
+    }
+    EXPECT_TRUE(WaitForColour(50, 50, kMagenta));
+}
+
 }  // namespace
