@@ -125,7 +125,7 @@ void BrowserImpl::AnswerScriptDialog(bool accept, const std::string& input, bool
                             ",\"promptText\":" + JsonQuote(input) + "}");
 }
 
-void BrowserImpl::OnScriptDialogClosed() {
+void BrowserImpl::CancelScriptDialogs() {
     if (window_) CancelScriptDialog(GetAncestor(window_, GA_ROOT));
 }
 

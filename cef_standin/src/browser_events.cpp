@@ -37,7 +37,7 @@ void BrowserImpl::Subscribe() {
         });
     });
     session_->Subscribe("Page.javascriptDialogClosed", [self, &ui](const DevToolsMessage&) {
-        ui.Post([self] { self->OnScriptDialogClosed(); });
+        ui.Post([self] { self->CancelScriptDialogs(); });
     });
     session_->Subscribe("Runtime.executionContextCreated", [self](const DevToolsMessage& m) {
         auto context = m.value().FindMember("context");

@@ -235,6 +235,7 @@ void BrowserImpl::OnTargetGone() {
         target_gone_ = true;
         window_gone = window_gone_;
     }
+    CancelScriptDialogs();
     // As in CEF: once the page has unloaded, DoClose decides; false sends
     // WM_CLOSE to the top-level window, whose destruction takes the browser
     // window with it. A window already gone leaves nothing to decide.

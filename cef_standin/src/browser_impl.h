@@ -76,8 +76,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     // or, as CEF does by default, by the user in a native dialog box.
     void OnScriptDialog(const std::string& type, const std::string& url, const std::string& message,
                         const std::string& default_prompt);
-    // UI thread: the engine closed the page's dialog itself.
-    void OnScriptDialogClosed();
+    // UI thread: ends a dialog box of the page still open, as cancelled (the
+    // engine closed the dialog, or the page is gone).
+    void CancelScriptDialogs();
     // Gives the page the answer to its dialog.
     void AnswerScriptDialog(bool accept, const std::string& input, bool before_unload);
     // Both the page and the window are gone: OnBeforeClose, then forget.

@@ -404,7 +404,8 @@ TEST_F(ViewTest, ScriptDialogsAreNativeBoxesTheUserAnswers) {
         ClickButton(dialog, c.button);
         EXPECT_TRUE(client_->WaitForText("request", c.answer)) << c.script;
         EXPECT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
-        EXPECT_TRUE(IsWindowEnabled(parent_)) << c.script;
+        EXPECT_TRUE(client_->WaitUntil([&] { return IsWindowEnabled(parent_) != FALSE; }))
+            << c.script;
     }
 }
 
@@ -428,6 +429,17 @@ TEST_F(ViewTest, LeavingAPageThatAsksWaitsForTheUser) {
         }
     }
     EXPECT_TRUE(client_->WaitForText("closed", ""));
+}
+
+TEST_F(ViewTest, APageThatGoesAwayEndsItsDialog) {
+    Open("/input.html", kMagenta);
+    client_->browser()->GetMainFrame()->ExecuteJavaScript("setTimeout(function () { alert('x'); })",
+                                                          "", 0);
+    ASSERT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) != nullptr; }));
+    client_->browser()->GetMainFrame()->LoadURL(ServerUrl() + "/plain.html?after-dialog");
+    EXPECT_TRUE(client_->WaitForText("load", "/plain.html?after-dialog"));
+    EXPECT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
+    EXPECT_TRUE(client_->WaitUntil([&] { return IsWindowEnabled(parent_) != FALSE; }));
 }
 
 TEST_F(ViewTest, BrowserMadeWithoutSizeIsHiddenUntilItHasOne) {
