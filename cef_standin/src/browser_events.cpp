@@ -27,8 +27,17 @@ void BrowserImpl::Subscribe() {
         const std::string frame_id = JsonGetString(m.value(), "frameId");
         ui.Post([self, frame_id] { self->OnFrameDetached(frame_id); });
     });
-    session_->Subscribe("Page.javascriptDialogOpening", [self](const DevToolsMessage&) {
-        self->session_->SendAsync("Page.handleJavaScriptDialog", "{\"accept\":true}");
+    session_->Subscribe("Page.javascriptDialogOpening", [self, &ui](const DevToolsMessage& m) {
+        const std::string type = JsonGetString(m.value(), "type");
+        const std::string url = JsonGetString(m.value(), "url");
+        const std::string message = JsonGetString(m.value(), "message");
+        const std::string prompt = JsonGetString(m.value(), "defaultPrompt");
+        ui.Post([self, type, url, message, prompt] {
+            self->OnScriptDialog(type, url, message, prompt);
+        });
+    });
+    session_->Subscribe("Page.javascriptDialogClosed", [self, &ui](const DevToolsMessage&) {
+        ui.Post([self] { self->CancelScriptDialogs(); });
     });
     session_->Subscribe("Runtime.executionContextCreated", [self](const DevToolsMessage& m) {
         auto context = m.value().FindMember("context");

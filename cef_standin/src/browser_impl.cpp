@@ -25,6 +25,8 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
         return nullptr;
     }
     browser->view_ = CreateBrowserView(*browser);
+    // The view brings the page to the front, which shows its engine window.
+    if (browser->hidden_) browser->SetHidden(true);
     browser->first_url_ = url;
     runtime->AddBrowser(browser);
     if (CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr) {
@@ -120,12 +122,44 @@ CefRefPtr<CefRequestContext> BrowserImpl::GetRequestContext() {
 }
 
 void BrowserImpl::OnWindowResized(int width, int height) {
-    if (!session_ || width <= 0 || height <= 0) return;
+    if (!session_) return;
+    // As CEF hides a browser's widget while it has no size, the page is
+    // hidden then, at the smallest viewport the engine gives (1 x 1: a 0 x 0
+    // override means none), until its window has a size again.
+    const bool sized = width > 0 && height > 0;
+    if (!sized && !hidden_) SetHidden(true);
     session_->SendAsync(
         "Emulation.setDeviceMetricsOverride",
-        "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) +
-            ",\"deviceScaleFactor\":" + std::to_string(Runtime::Get()->device_scale_factor()) +
-            ",\"mobile\":false}");
+        "{\"width\":" + std::to_string(sized ? width : 1) +
+            ",\"height\":" + std::to_string(sized ? height : 1) + ",\"deviceScaleFactor\":" +
+            std::to_string(Runtime::Get()->device_scale_factor()) + ",\"mobile\":false}");
+    if (sized && hidden_) SetHidden(false);
+}
+
+void BrowserImpl::SetHidden(bool hidden) {
+    hidden_ = hidden;
+    if (!view_) return;
+    // A page of the host's own is alone in its engine window: the window's
+    // state is the page's visibility. A popup's window may hold its opener.
+    if (is_popup_) return;
+    // The view's focus emulation keeps a page visible: it is off while the
+    // page is hidden.
+    const std::string focus = std::string("{\"enabled\":") + (hidden ? "false" : "true") + "}";
+    if (hidden) session_->SendAsync("Emulation.setFocusEmulationEnabled", focus);
+    const std::string state = hidden ? "minimized" : "normal";
+    CefRefPtr<BrowserImpl> self(this);
+    DevToolsConnection& connection = Runtime::Get()->connection();
+    connection.SendAsync(
+        "Browser.getWindowForTarget", "{\"targetId\":" + JsonQuote(target_id()) + "}", "",
+        [self, &connection, hidden, state, focus](const DevToolsMessage& answer) {
+            const int64_t window = JsonGetInt(answer.value(), "windowId", 0);
+            if (!answer.ok || window == 0) return;
+            connection.SendAsync("Browser.setWindowBounds",
+                                 "{\"windowId\":" + std::to_string(window) +
+                                     ",\"bounds\":{\"windowState\":\"" + state + "\"}}",
+                                 "", nullptr);
+            if (!hidden) self->session().SendAsync("Emulation.setFocusEmulationEnabled", focus);
+        });
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {
@@ -201,6 +235,7 @@ void BrowserImpl::OnTargetGone() {
         target_gone_ = true;
         window_gone = window_gone_;
     }
+    CancelScriptDialogs();
     // As in CEF: once the page has unloaded, DoClose decides; false sends
     // WM_CLOSE to the top-level window, whose destruction takes the browser
     // window with it. A window already gone leaves nothing to decide.

@@ -71,6 +71,16 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
                             const std::string& url);
     // The engine dropped the page target (closed), UI thread.
     void OnTargetGone();
+    // UI thread: a script dialog of the page (the engine's type, the
+    // frame's address, its texts); answered by the client's dialog handler
+    // or, as CEF does by default, by the user in a native dialog box.
+    void OnScriptDialog(const std::string& type, const std::string& url, const std::string& message,
+                        const std::string& default_prompt);
+    // UI thread: ends a dialog box of the page still open, as cancelled (the
+    // engine closed the dialog, or the page is gone).
+    void CancelScriptDialogs();
+    // Gives the page the answer to its dialog.
+    void AnswerScriptDialog(bool accept, const std::string& input, bool before_unload);
     // Both the page and the window are gone: OnBeforeClose, then forget.
     void ReportClosed();
 
@@ -98,6 +108,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     void OnFrameStoppedLoading(const std::string& frame_id);
     void OnFrameDetached(const std::string& frame_id);
     void Finish();
+    // UI thread: hides the page (its engine window minimized) or shows it.
+    void SetHidden(bool hidden);
 
     const int id_;
     // Released once the close is reported, so that no reference to the
@@ -105,6 +117,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     CefRefPtr<CefClient> client_;
     const bool is_popup_;
     HWND window_ = nullptr;
+    // The window has no size: the page is hidden (UI thread).
+    bool hidden_ = false;
     std::unique_ptr<DevToolsSession> session_;
     std::unique_ptr<BrowserView> view_;
 

@@ -9,6 +9,7 @@
 #include "browser_impl.h"
 #include "json_text.h"
 #include "runtime_log.h"
+#include "session_cookies.h"
 #include "wide_text.h"
 
 namespace cef_standin {
@@ -41,7 +42,7 @@ constexpr char kDisabledFeatures[] = "IsolateOrigins,site-per-process";
 // Switches of the runtime's own that never reach the engine.
 bool IsRuntimeSwitch(const std::string& name) {
     return name == "type" || name == "cef-standin-pipe" || name == "remote-debugging-port" ||
-           name == "user-data-dir" || name == "headless";
+           name == "user-data-dir" || name == "headless" || name == "persist-session-cookies";
 }
 
 void RemoveFolder(const std::wstring& folder) {
@@ -113,21 +114,23 @@ bool Runtime::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
     }
     switches.push_back("--disable-features=" + disabled_features);
 
-    std::wstring profile = StructText(settings.user_data_path);
-    if (profile.empty()) {
+    // As in CEF, the profile (cookies, local storage, the cache) lives in
+    // the cache path; without one nothing outlives the run. The user data
+    // path holds nothing of the engine's.
+    profile_ = StructText(settings.cache_path);
+    if (profile_.empty()) {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        profile = std::wstring(temp) + L"cef_standin_" + std::to_wstring(GetCurrentProcessId()) +
-                  L"_" + std::to_wstring(GetTickCount64());
-        temporary_profile_ = profile;
+        profile_ = std::wstring(temp) + L"cef_standin_" + std::to_wstring(GetCurrentProcessId()) +
+                   L"_" + std::to_wstring(GetTickCount64());
+        temporary_profile_ = profile_;
     }
-    SHCreateDirectoryExW(nullptr, profile.c_str(), nullptr);
-    const std::wstring cache = StructText(settings.cache_path);
-    if (!cache.empty()) {
-        SHCreateDirectoryExW(nullptr, cache.c_str(), nullptr);
-        const std::string unix_cache = EngineProcess::UnixPath(cache);
-        if (!unix_cache.empty()) switches.push_back("--disk-cache-dir=" + unix_cache);
-    }
+    SHCreateDirectoryExW(nullptr, profile_.c_str(), nullptr);
+    const std::wstring user_data = StructText(settings.user_data_path);
+    if (!user_data.empty()) SHCreateDirectoryExW(nullptr, user_data.c_str(), nullptr);
+    persist_session_cookies_ =
+        temporary_profile_.empty() &&
+        (settings.persist_session_cookies || command_line->HasSwitch("persist-session-cookies"));
 
     std::wstring program = StructText(settings.browser_subprocess_path);
     if (program.empty()) {
@@ -137,7 +140,7 @@ bool Runtime::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
     }
 
     if (!ui_.Start() || !io_.Start()) return false;
-    if (!engine_.Launch(switches, profile)) {
+    if (!engine_.Launch(switches, profile_)) {
         Log("the engine " + EngineProcess::EnginePath() + " did not start");
         return false;
     }
@@ -191,6 +194,12 @@ bool Runtime::Connect() {
         Log("Fetch.enable failed: " + documents.error);
         return false;
     }
+    const std::wstring cookies = SessionCookiesFile(profile_);
+    if (persist_session_cookies_) {
+        RestoreSessionCookies(connection_, cookies);
+    } else {
+        DeleteFileW(cookies.c_str());
+    }
     if (!renderer_.Connect()) {
         Log("the renderer process did not connect");
         return false;
@@ -211,6 +220,7 @@ void Runtime::Stop() {
     }
     ui_.Stop();
     io_.Stop();
+    if (persist_session_cookies_) SaveSessionCookies(connection_, SessionCookiesFile(profile_));
     // An engine that no longer answers is lost: nothing is left to wait for,
     // and its shell ends whatever of it may remain once the connection is gone.
     const bool answered = connection_.Send("Browser.close", "", "", 3000).ok;
@@ -271,8 +281,9 @@ CefRefPtr<BrowserImpl> Runtime::FindByTarget(const std::string& target_id) {
 }
 
 bool Runtime::CreateTarget(std::string& target_id, std::string& session_id) {
+    // Each in a window of its own, whose state is the page's visibility.
     const DevToolsMessage created =
-        connection_.Send("Target.createTarget", "{\"url\":\"about:blank\"}", "");
+        connection_.Send("Target.createTarget", "{\"url\":\"about:blank\",\"newWindow\":true}", "");
     target_id = JsonGetString(created.value(), "targetId");
     if (!created.ok || target_id.empty()) return false;
     std::vector<std::string> held;

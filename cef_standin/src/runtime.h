@@ -80,7 +80,11 @@ class Runtime {
     EngineEndpoint endpoint_;
     DevToolsConnection connection_;
     RendererHost renderer_;
+    // The engine's profile folder; temporary_profile_ too when it is removed
+    // at the end.
+    std::wstring profile_;
     std::wstring temporary_profile_;
+    bool persist_session_cookies_ = false;
     std::string user_agent_;
     std::string accept_language_;
     double device_scale_factor_ = 1;

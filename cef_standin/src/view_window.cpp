@@ -9,6 +9,7 @@
 #include "runtime.h"
 #include "view_context_menu.h"
 #include "view_input.h"
+#include "view_keys.h"
 #include "view_screencast.h"
 #include "wide_text.h"
 
@@ -23,7 +24,8 @@ class WindowView : public BrowserView {
     explicit WindowView(BrowserImpl& browser)
         : browser_(browser),
           window_(browser.GetWindowHandle()),
-          screencast_(browser.session(), window_) {
+          screencast_(browser.session(), window_),
+          input_(browser) {
         // The page behaves as focused; keyboard focus is the window's own.
         browser_.session().SendAsync("Emulation.setFocusEmulationEnabled", "{\"enabled\":true}");
         // The engine draws only the page it has in front.
@@ -83,9 +85,7 @@ class WindowView : public BrowserView {
             case WM_SYSKEYDOWN:
             case WM_SYSKEYUP:
             case WM_SYSCHAR:
-                // System keys the page leaves alone still reach the system
-                // (Alt+F4, the window menu).
-                return Key(message, wparam, lparam) || !IsSystemKey(message);
+                return Key(message, wparam, lparam);
             default:
                 return false;
         }
@@ -94,9 +94,6 @@ class WindowView : public BrowserView {
   private:
     static POINT ClientPoint(LPARAM lparam) {
         return POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-    }
-    static bool IsSystemKey(UINT message) {
-        return message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR;
     }
 
     void Paint() {
@@ -125,29 +122,30 @@ class WindowView : public BrowserView {
     void Mouse(UINT message, WPARAM wparam, LPARAM lparam, POINT point) {
         const std::string params = MouseEventParams(message, wparam, lparam, point, click_count_,
                                                     CurrentEventFlags(GET_KEYSTATE_WPARAM(wparam)));
-        if (!params.empty()) browser_.session().SendAsync("Input.dispatchMouseEvent", params);
+        if (!params.empty()) input_.Mouse(params);
     }
 
-    // Gives the key to the client's keyboard handler, then, when the handler
-    // did not take it, to the page. True when the handler took it.
+    // Gives the key to the client's OnPreKeyEvent, then, when it did not
+    // take it, to the page (and after the page to OnKeyEvent). True when
+    // the message is a key event.
     bool Key(UINT message, WPARAM wparam, LPARAM lparam) {
         CefKeyEvent event;
         if (!KeyEventFromMessage(message, wparam, lparam, CurrentEventFlags(0), event))
             return false;
+        const MSG os_event{window_, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()),
+                           {}};
         CefRefPtr<CefClient> client = browser_.GetClient();
         if (CefRefPtr<CefKeyboardHandler> handler =
                 client ? client->GetKeyboardHandler() : nullptr) {
-            MSG os_event{window_, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()),
-                         {}};
+            MSG pre_event = os_event;
             bool is_shortcut = false;
-            if (handler->OnPreKeyEvent(&browser_, event, &os_event, &is_shortcut)) return true;
-            if (handler->OnKeyEvent(&browser_, event, &os_event)) return true;
+            if (handler->OnPreKeyEvent(&browser_, event, &pre_event, &is_shortcut)) return true;
         }
         std::string text;
         if (event.type == KEYEVENT_CHAR && !CharText(static_cast<wchar_t>(wparam), text))
-            return false;
-        browser_.session().SendAsync("Input.dispatchKeyEvent", KeyEventParams(event, text));
-        return false;
+            return true;
+        input_.Key(os_event, event, text);
+        return true;
     }
 
     // The UTF-8 text of a character message; false while the first half of
@@ -220,6 +218,7 @@ class WindowView : public BrowserView {
     BrowserImpl& browser_;
     const HWND window_;
     Screencast screencast_;
+    PageInput input_;
     ClickCounter clicks_;
     int click_count_ = 1;
     wchar_t high_surrogate_ = 0;

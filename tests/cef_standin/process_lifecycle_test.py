@@ -84,15 +84,14 @@ def check_run(mode):
     try:
         if host.stdout.readline().strip() != "CREATED":
             fail(f"{mode}: no browser was created")
-        running = engines(profile)
+        # The engine's profile is the cache path, as CEF keeps its data there.
+        running = engines(os.path.join(profile, "cache"))
         if len(running) != 1:
-            fail(f"{mode}: expected one engine for the profile, found {len(running)}")
+            fail(f"{mode}: expected one engine for the cache folder, found {len(running)}")
         argv = running[0]
         for switch in EXPECTED_SWITCHES:
             if switch not in argv:
                 fail(f"{mode}: engine lacks {switch}: {argv}")
-        if not any(a.startswith("--disk-cache-dir=") and a.endswith("/cache") for a in argv):
-            fail(f"{mode}: engine has no cache folder: {argv}")
         if len(renderers()) != 1:
             fail(f"{mode}: expected one renderer process, found {renderers()}")
         open(os.path.join(profile, "release"), "w").close()

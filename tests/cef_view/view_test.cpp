@@ -211,7 +211,7 @@ TEST_F(ViewTest, KeysGoToTheKeyboardHandlerFirst) {
     client_->Forget();
     Type("a");
     ASSERT_TRUE(client_->WaitForText("request", "keydown%20a%2065"));
-    ASSERT_TRUE(client_->WaitUntil([&] { return client_->Keys().size() >= 6; }));
+    ASSERT_TRUE(client_->WaitUntil([&] { return client_->Keys().size() >= 5; }));
     struct Expected {
         cef_key_event_type_t type;
         int code;
@@ -222,11 +222,46 @@ TEST_F(ViewTest, KeysGoToTheKeyboardHandlerFirst) {
     std::vector<KeyRecord> after;
     for (const KeyRecord& key : client_->Keys()) (key.pre ? pre : after).push_back(key);
     ASSERT_EQ(pre.size(), 3u);
-    ASSERT_EQ(after.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(pre[i].type, expected[i].type) << i;
         EXPECT_EQ(pre[i].windows_key_code, expected[i].code) << i;
-        EXPECT_EQ(after[i].type, expected[i].type) << i;
+    }
+    // The character went into the field: the page handled it.
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].type, KEYEVENT_RAWKEYDOWN);
+    EXPECT_EQ(after[1].type, KEYEVENT_KEYUP);
+}
+
+TEST_F(ViewTest, OnKeyEventGetsOnlyTheKeysThePageLeaves) {
+    Open("/keys.html", kMagenta);
+    Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 50, 50, MK_LBUTTON);
+    struct Case {
+        WPARAM key;
+        const char* page_key;
+        bool page_takes;
+        bool character;
+    };
+    const Case cases[] = {
+        {VK_F2, "F2", true, false},
+        {VK_F3, "F3", false, false},
+        {'X', "x", true, true},
+        {'Y', "y", false, true},
+    };
+    for (const Case& c : cases) {
+        client_->Forget();
+        PostMessageW(window_, WM_KEYDOWN, c.key, 1);
+        ASSERT_TRUE(client_->WaitForText("request", std::string("keydown%20") + c.page_key))
+            << c.page_key;
+        PostMessageW(window_, WM_KEYUP, c.key, 0xC0000001);
+        auto after = [&](cef_key_event_type_t type) {
+            for (const KeyRecord& key : client_->Keys()) {
+                if (!key.pre && key.type == type) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(client_->WaitUntil([&] { return after(KEYEVENT_KEYUP); })) << c.page_key;
+        EXPECT_EQ(after(KEYEVENT_RAWKEYDOWN), !c.page_takes) << c.page_key;
+        EXPECT_EQ(after(KEYEVENT_CHAR), c.character && !c.page_takes) << c.page_key;
     }
 }
 
@@ -308,6 +343,133 @@ TEST_F(ViewTest, DevToolsOpenInTheirOwnWindowUntilClosed) {
     PostMessageW(tools, WM_CLOSE, 0, 0);
     EXPECT_TRUE(client_->WaitUntil([&] { return !host->HasDevTools(); }));
     EXPECT_FALSE(IsWindow(tools));
+}
+
+// The visible script dialog box that |owner| owns, or null.
+HWND ScriptDialog(HWND owner) {
+    HWND dialog = nullptr;
+    while ((dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr)) != nullptr) {
+        if (GetWindow(dialog, GW_OWNER) == owner && IsWindowVisible(dialog)) return dialog;
+    }
+    return nullptr;
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// Clicks the dialog's button labelled |label| as a mouse would.
+void ClickButton(HWND dialog, const wchar_t* label) {
+    HWND button = FindWindowExW(dialog, nullptr, L"Button", label);
+    ASSERT_TRUE(button) << "no button";
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+TEST_F(ViewTest, ScriptDialogsAreNativeBoxesTheUserAnswers) {
+    Open("/input.html", kMagenta);
+    struct Case {
+        const char* script;
+        const wchar_t* message;
+        const char* typed;  // into the prompt's field, replacing its default text
+        const wchar_t* button;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"alert('密码错误')", L"密码错误", "", L"OK", "answer%20undefined"},
+        {"confirm('继续吗')", L"继续吗", "", L"Cancel", "answer%20false"},
+        {"confirm('继续吗')", L"继续吗", "", L"OK", "answer%20true"},
+        {"prompt('名字', 'x')", L"名字", "ab", L"OK", "answer%20ab"},
+        {"prompt('名字', 'x')", L"名字", "", L"Cancel", "answer%20null"},
+    };
+    const std::string host = ServerUrl().substr(ServerUrl().find("://") + 3);
+    const std::wstring title = std::wstring(host.begin(), host.end()) + L" says";
+    for (const Case& c : cases) {
+        client_->browser()->GetMainFrame()->ExecuteJavaScript(
+            std::string("setTimeout(function () { report('answer ' + ") + c.script + "); })", "",
+            0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(client_->WaitUntil([&] { return (dialog = ScriptDialog(parent_)) != nullptr; }))
+            << c.script;
+        EXPECT_EQ(WindowText(dialog), title) << c.script;
+        EXPECT_EQ(WindowText(FindWindowExW(dialog, nullptr, L"Static", nullptr)), c.message)
+            << c.script;
+        EXPECT_FALSE(IsWindowEnabled(parent_)) << c.script;
+        for (const char* typed = c.typed; *typed; ++typed) {
+            PostMessageW(FindWindowExW(dialog, nullptr, L"Edit", nullptr), WM_CHAR,
+                         static_cast<WPARAM>(*typed), 1);
+        }
+        ClickButton(dialog, c.button);
+        EXPECT_TRUE(client_->WaitForText("request", c.answer)) << c.script;
+        EXPECT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
+        EXPECT_TRUE(client_->WaitUntil([&] { return IsWindowEnabled(parent_) != FALSE; }))
+            << c.script;
+    }
+}
+
+TEST_F(ViewTest, LeavingAPageThatAsksWaitsForTheUser) {
+    Open("/leave.html", kMagenta);
+    // The engine asks only once the user has used the page.
+    Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 50, 50, MK_LBUTTON);
+    CefRefPtr<CefBrowser> browser = client_->browser();
+    for (const wchar_t* button : {L"Cancel", L"Leave"}) {
+        browser->GetHost()->CloseBrowser(false);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(client_->WaitUntil([&] { return (dialog = ScriptDialog(parent_)) != nullptr; }))
+            << "no prompt before " << static_cast<const void*>(button);
+        EXPECT_EQ(WindowText(dialog), L"Leave site?");
+        ClickButton(dialog, button);
+        ASSERT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
+        if (button[0] == L'C') {
+            // The page stays, as before the close was asked.
+            EXPECT_FALSE(client_->WaitForText("closed", "", 1));
+            EXPECT_TRUE(browser->IsValid());
+        }
+    }
+    EXPECT_TRUE(client_->WaitForText("closed", ""));
+}
+
+TEST_F(ViewTest, APageThatGoesAwayEndsItsDialog) {
+    Open("/input.html", kMagenta);
+    client_->browser()->GetMainFrame()->ExecuteJavaScript("setTimeout(function () { alert('x'); })",
+                                                          "", 0);
+    ASSERT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) != nullptr; }));
+    client_->browser()->GetMainFrame()->LoadURL(ServerUrl() + "/plain.html?after-dialog");
+    EXPECT_TRUE(client_->WaitForText("load", "/plain.html?after-dialog"));
+    EXPECT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
+    EXPECT_TRUE(client_->WaitUntil([&] { return IsWindowEnabled(parent_) != FALSE; }));
+}
+
+TEST_F(ViewTest, BrowserMadeWithoutSizeIsHiddenUntilItHasOne) {
+    CefWindowInfo info;
+    info.SetAsChild(parent_, CefRect(0, 0, 0, 0));
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client_.get(), ServerUrl() + "/visibility.html",
+                                              CefBrowserSettings(), nullptr, nullptr));
+    ASSERT_TRUE(client_->WaitUntil([&] { return client_->browser() != nullptr; }));
+    window_ = client_->browser()->GetHost()->GetWindowHandle();
+    // The engine's smallest viewport is 1 x 1, where CEF's is empty.
+    ASSERT_TRUE(client_->WaitForText("request", "view%20hidden%201x1"))
+        << ::testing::PrintToString(client_->Texts("request"));
+    struct Step {
+        int width;
+        int height;
+        const char* seen;
+    };
+    const Step steps[] = {
+        {kWidth, kHeight, "view%20visible%20640x400"},
+        {0, 0, "view%20hidden%201x1"},
+        {300, 200, "view%20visible%20300x200"},
+    };
+    for (const Step& step : steps) {
+        client_->Forget();
+        SetWindowPos(window_, nullptr, 0, 0, step.width, step.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_TRUE(client_->WaitForText("request", step.seen))
+            << step.seen << " " << ::testing::PrintToString(client_->Texts("request"));
+    }
+    EXPECT_TRUE(WaitForColour(50, 50, kMagenta));
 }
 
 }  // namespace

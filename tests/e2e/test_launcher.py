@@ -426,8 +426,7 @@ class MissingPaymentLibrary(LauncherTest):
         # The runtime's end marker in its profile (%USERPROFILE%\Pinnace\...):
         # the stand-in's shutdown ends the engine and then removes it.
         user = os.path.dirname(os.path.dirname(session.local_app_data()))
-        marker = os.path.join(user, "Pinnace", "cache", "pinnlogin", "userdata",
-                              ".cef-standin-engine-done")
+        marker = os.path.join(user, "Pinnace", "cache", "pinnlogin", ".cef-standin-engine-done")
         if os.path.exists(marker):
             os.remove(marker)
         process = self.launch(bin_dir=bin_copy)
@@ -437,6 +436,7 @@ class MissingPaymentLibrary(LauncherTest):
         self.assertFalse(session.windows(title=TITLE, cls="MainWndClass"))
         self.assertIsNone(process.poll())
         self.assertTrue(session.engine_processes(), "no engine running")
+        self.assertTrue(os.path.isdir(os.path.dirname(marker)), "no engine profile folder")
         session.post(box, WM_COMMAND, IDOK)
         # The payment library never started; the runtime started before it was
         # shut down, and its engine did not outlive the launcher.
@@ -602,6 +602,34 @@ class LinkForAnotherTab(LauncherTest):
         self.assertIsNone(process.poll())
         session.key((game["rect"][0] + 300, game["rect"][1] + 10), "alt+F4")
         self.assert_exits(process)
+
+
+class SessionCookies(LauncherTest):
+    """A session cookie the login page sets is sent again on the next launch."""
+
+    def test_cookie_outlives_the_launcher(self):
+        session = self.session
+        page = os.path.join(session.work_dir, "site", "login.html")
+        with open(page, encoding="utf-8") as f:
+            login_page = f.read()
+        # A cookie without an expiry: a session cookie, set once.
+        set_cookie = ('\n  if (document.cookie.indexOf("sid=") < 0)'
+                      ' document.cookie = "sid=player-1; path=/";')
+        with open(page, "w", encoding="utf-8") as f:
+            f.write(login_page.replace("<script>", "<script>" + set_cookie, 1))
+        for launch in (1, 2):
+            process = self.launch()
+            login = self.login_window(process)
+            self.shown_panel(login)
+            self.assertTrue(wait_until(lambda: len(session.page_requests("/loaded?page=login"))
+                                       == launch, 60), "the login page never finished loading")
+            document = session.page_requests("/login.html")[-1]
+            loaded = session.page_requests("/loaded?page=login")[-1]
+            self.assertEqual(header(document, "cookie"), [] if launch == 1 else ["sid=player-1"],
+                             f"launch {launch}")
+            self.assertEqual(header(loaded, "cookie"), ["sid=player-1"], f"launch {launch}")
+            session.key((login["rect"][0] + 200, login["rect"][1] + 40), "alt+F4")
+            self.assert_exits(process)
 
 
 if __name__ == "__main__":
