@@ -4,10 +4,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "crash_handler.h"
 
+namespace {
+
+// The child process of a death test, which is meant to die: it ends the
+// C runtime's way, without a report and a minidump for each expected death.
+bool IsDeathTestChild(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    InstallCrashHandler();
+    if (!IsDeathTestChild(argc, argv)) InstallCrashHandler();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
