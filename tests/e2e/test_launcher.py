@@ -583,9 +583,11 @@ class LinkForAnotherTab(LauncherTest):
         process, _, game = self.open_game()
         panel = self.shown_panel(game)
         news = (panel["rect"][0] + 60, panel["rect"][1] + 196)
+        # Once: a synchronous move to where the pointer already is waits for a
+        # motion that never comes.
+        session.xdotool("mousemove", "--sync", str(news[0]), str(news[1]))
+        time.sleep(0.2)
         for keys, button in (("ctrl", "1"), ("shift", "1"), ("", "2")):
-            session.xdotool("mousemove", "--sync", str(news[0]), str(news[1]))
-            time.sleep(0.2)
             if keys:
                 session.xdotool("keydown", keys)
             session.xdotool("click", button)
