@@ -702,6 +702,8 @@ class PageStaysDrawn(LauncherTest):
             with self.subTest(name):
                 game = self.window(game["hwnd"])
                 _, area = self.shown_page(game)
+                # Playing: the page has the keyboard, the game window is not active.
+                session.click(area[0] + 600, area[1] + 300)
                 before = change(game, area)
                 _, area = self.shown_page(self.window(game["hwnd"]))
                 self.assert_drawn_as(before, area)
