@@ -75,9 +75,12 @@ LRESULT BaseWindow::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void BaseWindow::RaiseOwnedPopups() {
-    // A box that holds this window disabled stays above everything.
-    if (!IsWindowEnabled(GetHWND())) return;
-    EnumThreadWindows(GetCurrentThreadId(), RaiseIfOwnedBy, reinterpret_cast<LPARAM>(GetHWND()));
+    // A box that holds this window disabled stays above everything, and a
+    // window activated since is not covered.
+    const HWND hwnd = GetHWND();
+    const HWND active = GetActiveWindow();
+    if (!IsWindowEnabled(hwnd) || (active != hwnd && GetWindow(active, GW_OWNER) != hwnd)) return;
+    EnumThreadWindows(GetCurrentThreadId(), RaiseIfOwnedBy, reinterpret_cast<LPARAM>(hwnd));
 }
 
 LRESULT BaseWindow::HandleHostMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
