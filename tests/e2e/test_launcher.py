@@ -569,7 +569,6 @@ class BlockEntries(LauncherTest):
                                    block_entry="enter.html?realm=")
 
 
-SC_MAXIMIZE = 0xF030
 SC_RESTORE = 0xF120
 # The page picture is compared as a grid of cell averages; a cell differs when
 # one of its channels moved by more than PICTURE_TOLERANCE (JPEG frames vary
@@ -627,13 +626,15 @@ class PageStaysDrawn(LauncherTest):
                         "the page was never drawn")
         return panel, area
 
-    def minimise_and_restore(self, window):
+    def minimised_and_restored(self, window, area):
         session = self.session
+        before = self.picture(area)
         session.post(window, WM_SYSCOMMAND, SC_MINIMIZE)
         self.wait_window(window["hwnd"], lambda w: w["iconic"], "not minimised")
         session.post(window, WM_SYSCOMMAND, SC_RESTORE)
         self.wait_window(window["hwnd"], lambda w: not w["iconic"] and w["visible"],
                          "not restored")
+        return before
 
     def close_box_cancelled(self, game, area):
         session = self.session
@@ -679,35 +680,31 @@ class PageStaysDrawn(LauncherTest):
 
     def test_page_comes_back_after_each_change(self):
         session = self.session
-        process = self.launch()
-        login = self.login_window(process)
-        _, area = self.shown_page(login)
-        before = self.picture(area)
-        with self.subTest("login window minimised, then restored"):
-            self.minimise_and_restore(login)
-            self.assertTrue(self.shown_panel(login))
-            self.assert_drawn_as(before, area)
-        session.post(login, WM_SYSCOMMAND, SC_CLOSE)
-        self.assert_exits(process)
-
-        process, _, game = self.open_game()
         cases = [
-            ("game window, close box cancelled", self.close_box_cancelled),
-            ("game window minimised, then restored",
-             lambda game, area: (self.picture(area), self.minimise_and_restore(game))[0]),
-            ("game window restored and maximised by double clicks", self.double_clicks_on_title_bar),
-            ("a second launcher brings the game window forward", self.second_launcher),
+            ("login window minimised, then restored", "login", self.minimised_and_restored),
+            ("game window, close box cancelled", "game", self.close_box_cancelled),
+            ("game window minimised, then restored", "game", self.minimised_and_restored),
+            ("game window restored and maximised by double clicks", "game",
+             self.double_clicks_on_title_bar),
+            ("a second launcher brings the game window forward", "game", self.second_launcher),
         ]
-        for name, change in cases:
+        process = self.launch()
+        window, kind = self.login_window(process), "login"
+        for name, case_window, change in cases:
+            if case_window != kind:
+                session.post(window, WM_SYSCOMMAND, SC_CLOSE)
+                self.assert_exits(process)
+                process, _, window = self.open_game()
+                kind = "game"
             with self.subTest(name):
-                game = self.window(game["hwnd"])
-                _, area = self.shown_page(game)
-                # Playing: the page has the keyboard, the game window is not active.
+                window = self.window(window["hwnd"])
+                _, area = self.shown_page(window)
+                # Playing: the page has the keyboard, its window is not active.
                 session.click(area[0] + 600, area[1] + 300)
-                before = change(game, area)
-                _, area = self.shown_page(self.window(game["hwnd"]))
+                before = change(window, area)
+                _, area = self.shown_page(self.window(window["hwnd"]))
                 self.assert_drawn_as(before, area)
-        session.post(game, WM_SYSCOMMAND, SC_CLOSE)
+        session.post(window, WM_SYSCOMMAND, SC_CLOSE)
         self.assert_exits(process)
 
 if __name__ == "__main__":
