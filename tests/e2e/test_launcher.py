@@ -623,7 +623,7 @@ class PageStaysDrawn(LauncherTest):
         # The top left part of the page: it stays where it is at any window size.
         area = (left, top, min(right - left, 640), min(bottom - top, 320))
         self.assertTrue(wait_until(lambda: len(set(self.picture(area).values())) > 1, 20, 0.5),
-                        "the page was never drawn")
+                        "the page is not drawn")
         return panel, area
 
     def minimised_and_restored(self, window, area):
