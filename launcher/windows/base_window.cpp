@@ -15,6 +15,8 @@ namespace {
 constexpr UINT kSkinPackageResource = 129;
 constexpr UINT_PTR kCloseTimer = 100;
 constexpr UINT kCloseDelayMs = 200;
+// Posted to the window itself once it has been activated.
+constexpr UINT kRaiseOwnedMessage = WM_APP + 2;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
     size_t length = std::char_traits<char>::length(prefix);
@@ -27,6 +29,18 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 void OpenInSystemBrowser(const std::string& url) {
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) return;
     ShellExecuteW(nullptr, L"open", skin::Utf8ToWide(url).c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+BOOL CALLBACK RaiseIfOwnedBy(HWND window, LPARAM owner) {
+    if (GetWindow(window, GW_OWNER) != reinterpret_cast<HWND>(owner) || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    // Through the topmost band and back: the pop-up ends up first among the
+    // windows that are not topmost, just above its owner.
+    constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kKeep);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeep);
+    return TRUE;
 }
 
 }  // namespace
@@ -49,7 +63,24 @@ LRESULT BaseWindow::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
 }
 
 LRESULT BaseWindow::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+        // Raised once the activation, and whatever stacking comes with it, is over.
+        PostMessageW(GetHWND(), kRaiseOwnedMessage, 0, 0);
+    } else if (message == kRaiseOwnedMessage) {
+        RaiseOwnedPopups();
+        handled = true;
+        return 0;
+    }
     return HandleHostMessage(message, wParam, lParam, handled);
+}
+
+void BaseWindow::RaiseOwnedPopups() {
+    // A box that holds this window disabled stays above everything, and a
+    // window activated since is not covered.
+    const HWND hwnd = GetHWND();
+    const HWND active = GetActiveWindow();
+    if (!IsWindowEnabled(hwnd) || (active != hwnd && GetWindow(active, GW_OWNER) != hwnd)) return;
+    EnumThreadWindows(GetCurrentThreadId(), RaiseIfOwnedBy, reinterpret_cast<LPARAM>(hwnd));
 }
 
 LRESULT BaseWindow::HandleHostMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {

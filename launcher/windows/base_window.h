@@ -43,6 +43,12 @@ class BaseWindow : public skin::WindowImplBase {
     virtual LRESULT OnWindowTimer(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
   private:
+    // Puts the visible pop-ups this window owns (its page host) back above it.
+    // Under Wine without a window manager an activated window is raised on
+    // the display without the pop-ups it owns, which then stay hidden behind
+    // it; on Windows they are above it already and nothing changes.
+    void RaiseOwnedPopups();
+
     bool pageShown_ = false;
     // Set by CloseForGood: the close request that follows is the window's own.
     bool closingForGood_ = false;

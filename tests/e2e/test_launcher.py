@@ -634,5 +634,143 @@ class SessionCookies(LauncherTest):
             self.assert_exits(process)
 
 
+SC_RESTORE = 0xF120
+# The page picture is compared as a grid of cell averages; a cell differs when
+# one of its channels moved by more than PICTURE_TOLERANCE (JPEG frames vary
+# a little; a black page is 16 to 31 away from the game page's background).
+PICTURE_GRID = 16
+PICTURE_TOLERANCE = 10
+
+
+class PageStaysDrawn(LauncherTest):
+    """Whatever happens to a window, its page comes back as it was: a grid of
+    the page area's pixels before and after each change, taken from
+    screenshots of the display."""
+
+    def picture(self, area):
+        """Cell averages of area (left, top, width, height) on the screen."""
+        shot = self.session.screenshot(os.path.join(self.session.work_dir, "screen.png"))
+        left, top, width, height = area
+        out = subprocess.run(["convert", shot, "-crop", f"{width}x{height}+{left}+{top}",
+                              "+repage", "-scale", f"{PICTURE_GRID}x{PICTURE_GRID}!",
+                              "-depth", "8", "txt:-"],
+                             check=True, capture_output=True, text=True).stdout
+        return {(int(m[1]), int(m[2])): tuple(int(v) for v in m.groups()[2:])
+                for m in re.finditer(r"^(\d+),(\d+): \((\d+),(\d+),(\d+)", out, re.M)}
+
+    @staticmethod
+    def differing(before, after, skip=lambda cell: False):
+        return [cell for cell, colour in before.items() if not skip(cell) and any(
+            abs(a - b) > PICTURE_TOLERANCE for a, b in zip(colour, after.get(cell, ())))]
+
+    def assert_drawn_as(self, before, area, skip=lambda cell: False, timeout=15):
+        """The page area shows the picture before again (cells for which skip
+        is true aside) within timeout."""
+        if wait_until(lambda: not self.differing(before, self.picture(area), skip), timeout, 0.5):
+            return
+        differing = self.differing(before, self.picture(area), skip)
+        self.fail(f"the page was not drawn again: {len(differing)} of {len(before)} cells "
+                  f"differ, {differing[:4]} ...")
+
+    def window(self, hwnd):
+        found = [w for w in self.session.windows() if w["hwnd"] == hwnd]
+        return found[0] if found else None
+
+    def wait_window(self, hwnd, condition, what):
+        found = wait_until(lambda: [w for w in [self.window(hwnd)] if w and condition(w)], 10, 0.2)
+        self.assertTrue(found, what)
+        return found[0]
+
+    def shown_page(self, owner):
+        """The owner's shown page panel and its area, once its page has drawn."""
+        panel = self.shown_panel(owner)
+        left, top, right, bottom = panel["rect"]
+        # The top left part of the page: it stays where it is at any window size.
+        area = (left, top, min(right - left, 640), min(bottom - top, 320))
+        self.assertTrue(wait_until(lambda: len(set(self.picture(area).values())) > 1, 20, 0.5),
+                        "the page is not drawn")
+        return panel, area
+
+    def minimised_and_restored(self, window, area):
+        session = self.session
+        before = self.picture(area)
+        session.post(window, WM_SYSCOMMAND, SC_MINIMIZE)
+        self.wait_window(window["hwnd"], lambda w: w["iconic"], "not minimised")
+        session.post(window, WM_SYSCOMMAND, SC_RESTORE)
+        self.wait_window(window["hwnd"], lambda w: not w["iconic"] and w["visible"],
+                         "not restored")
+        return before
+
+    def close_box_cancelled(self, game, area):
+        session = self.session
+        before = self.picture(area)
+        session.click(game["rect"][2] - 13, game["rect"][1] + 11)
+        box = session.wait_for_window(title=TITLE, cls="#32770", visible=True, timeout=10)
+        self.assertIsNotNone(box, "no confirmation box")
+        # The page goes on being drawn around the box.
+        margin = 8
+
+        def under_box(cell):
+            cell_w, cell_h = area[2] / PICTURE_GRID, area[3] / PICTURE_GRID
+            x, y = area[0] + cell[0] * cell_w, area[1] + cell[1] * cell_h
+            return (x + cell_w + margin > box["rect"][0] and x - margin < box["rect"][2] and
+                    y + cell_h + margin > box["rect"][1] and y - margin < box["rect"][3])
+
+        try:
+            self.assert_drawn_as(before, area, skip=under_box)
+        finally:
+            session.post(box, WM_COMMAND, IDCANCEL)
+            self.assertTrue(wait_until(lambda: not session.windows(cls="#32770"), 10, 0.2))
+        # The pointer passes over the page, as it would on the way back to it.
+        session.xdotool("mousemove", "--sync", str(area[0] + 300), str(area[1] + 200))
+        return before
+
+    def double_clicks_on_title_bar(self, game, area):
+        session = self.session
+        before = self.picture(area)
+        title = (game["rect"][0] + 300, game["rect"][1] + 10)
+        session.xdotool("mousemove", "--sync", *map(str, title))
+        session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        restored = self.wait_window(game["hwnd"], lambda w: not w["zoomed"], "not restored")
+        self.assert_drawn_as(before, self.shown_page(restored)[1])
+        session.xdotool("mousemove", "--sync", *map(str, title))
+        session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        self.wait_window(game["hwnd"], lambda w: w["zoomed"], "not maximised again")
+        return before
+
+    def second_launcher(self, game, area):
+        before = self.picture(area)
+        self.assert_exits(self.launch(), clean=False)
+        return before
+
+    def test_page_comes_back_after_each_change(self):
+        session = self.session
+        cases = [
+            ("login window minimised, then restored", "login", self.minimised_and_restored),
+            ("game window, close box cancelled", "game", self.close_box_cancelled),
+            ("game window minimised, then restored", "game", self.minimised_and_restored),
+            ("game window restored and maximised by double clicks", "game",
+             self.double_clicks_on_title_bar),
+            ("a second launcher brings the game window forward", "game", self.second_launcher),
+        ]
+        process = self.launch()
+        window, kind = self.login_window(process), "login"
+        for name, case_window, change in cases:
+            if case_window != kind:
+                session.post(window, WM_SYSCOMMAND, SC_CLOSE)
+                self.assert_exits(process)
+                process, _, window = self.open_game()
+                kind = "game"
+            with self.subTest(name):
+                window = self.window(window["hwnd"])
+                _, area = self.shown_page(window)
+                # Playing: the page has the keyboard, its window is not active.
+                session.click(area[0] + 600, area[1] + 300)
+                before = change(window, area)
+                _, area = self.shown_page(self.window(window["hwnd"]))
+                self.assert_drawn_as(before, area)
+        session.post(window, WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
