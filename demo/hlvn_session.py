@@ -281,10 +281,14 @@ class Session:
         return process
 
     def probe(self, *args):
-        out = self.wine(os.path.join(self.bin_dir, "e2e_probe.exe"), *args, timeout=30)
-        if out.returncode != 0:
-            raise RuntimeError(f"e2e_probe {' '.join(args)} failed: {out.stderr}")
-        return json.loads(out.stdout)
+        # The observer's own start can fail while Wine cleans up after a
+        # process that was killed; it looks once more before giving up.
+        for _ in range(2):
+            out = self.wine(os.path.join(self.bin_dir, "e2e_probe.exe"), *args, timeout=30)
+            if out.returncode == 0:
+                return json.loads(out.stdout)
+        raise RuntimeError(f"e2e_probe {' '.join(args)} failed with exit code "
+                           f"{out.returncode}: {out.stderr}")
 
     def windows(self, title=None, cls=None, visible=None):
         found = self.probe("windows")

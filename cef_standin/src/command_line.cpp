@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_line_defaults.h"
 #include "include/cef_command_line.h"
 
 namespace {
@@ -46,7 +47,7 @@ std::wstring Quote(const std::wstring& arg) {
     return out + L"\"";
 }
 
-class CommandLineImpl : public CefCommandLine {
+class CommandLineImpl : public cef_standin::CommandLineDefaults {
   public:
     explicit CommandLineImpl(bool read_only) : read_only_(read_only) {}
 
@@ -138,16 +139,6 @@ class CommandLineImpl : public CefCommandLine {
     std::wstring program_;
     std::vector<std::pair<std::wstring, std::wstring>> switches_;
     std::vector<std::wstring> arguments_;
-
-  public:
-    // CefCommandLine, not supported: CEF's failure values.
-    CefRefPtr<CefCommandLine> Copy() override { return {}; }
-    void InitFromArgv(int, const char* const*) override {}
-    void Reset() override {}
-    void GetArgv(std::vector<CefString>&) override {}
-    void SetProgram(const CefString&) override {}
-    bool HasArguments() override { return {}; }
-    void PrependWrapper(const CefString&) override {}
 
   private:
     IMPLEMENT_REFCOUNTING(CommandLineImpl);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "frame_defaults.h"
 #include "include/cef_frame.h"
 #include "include/cef_urlrequest.h"
 #include "include/cef_v8.h"
@@ -14,7 +15,7 @@ namespace cef_standin {
 
 class BrowserImpl;
 
-class FrameImpl : public CefFrame {
+class FrameImpl : public FrameDefaults {
   public:
     FrameImpl(BrowserImpl* browser, int64_t id, std::string engine_id, bool is_main);
 
@@ -55,26 +56,6 @@ class FrameImpl : public CefFrame {
     std::string parent_id_;
     int context_id_ = 0;
     bool valid_ = true;
-
-  public:
-    // CefFrame, not supported: CEF's failure values.
-    void Undo() override {}
-    void Redo() override {}
-    void Cut() override {}
-    void Copy() override {}
-    void Paste() override {}
-    void Delete() override {}
-    void SelectAll() override {}
-    void ViewSource() override {}
-    void GetSource(CefRefPtr<CefStringVisitor>) override {}
-    void GetText(CefRefPtr<CefStringVisitor>) override {}
-    void LoadRequest(CefRefPtr<CefRequest>) override {}
-    bool IsFocused() override { return {}; }
-    void VisitDOM(CefRefPtr<CefDOMVisitor>) override {}
-    CefRefPtr<CefURLRequest> CreateURLRequest(CefRefPtr<CefRequest>,
-                                              CefRefPtr<CefURLRequestClient>) override {
-        return {};
-    }
 
   private:
     IMPLEMENT_REFCOUNTING(FrameImpl);

@@ -1,18 +1,19 @@
 // The renderer process: builds each new script context through the
 // application's render-process handler, runs the native functions pages
 // call, and carries process messages to and from the browser process.
+#include "browser_defaults.h"
+#include "frame_defaults.h"
+#include "include/cef_urlrequest.h"
+#include "json_text.h"
+#include "pipe_channel.h"
 #include "renderer_main.h"
+#include "v8_impl.h"
+#include "values.h"
+#include "wide_text.h"
 
 #include <atomic>
 #include <map>
 #include <memory>
-
-#include "include/cef_urlrequest.h"
-#include "json_text.h"
-#include "pipe_channel.h"
-#include "v8_impl.h"
-#include "values.h"
-#include "wide_text.h"
 
 namespace cef_standin {
 namespace {
@@ -51,7 +52,7 @@ class RendererProcess {
 RendererProcess* g_process = nullptr;
 std::atomic<DWORD> g_renderer_thread{0};
 
-class RendererFrame : public CefFrame {
+class RendererFrame : public FrameDefaults {
   public:
     RendererFrame(CefRefPtr<CefBrowser> browser, int browser_id, int64_t id, bool is_main)
         : browser_(browser), browser_id_(browser_id), id_(id), is_main_(is_main) {}
@@ -94,31 +95,11 @@ class RendererFrame : public CefFrame {
     CefString url_;
     bool valid_ = true;
 
-  public:
-    // CefFrame, not supported: CEF's failure values.
-    void Undo() override {}
-    void Redo() override {}
-    void Cut() override {}
-    void Copy() override {}
-    void Paste() override {}
-    void Delete() override {}
-    void SelectAll() override {}
-    void ViewSource() override {}
-    void GetSource(CefRefPtr<CefStringVisitor>) override {}
-    void GetText(CefRefPtr<CefStringVisitor>) override {}
-    void LoadRequest(CefRefPtr<CefRequest>) override {}
-    bool IsFocused() override { return {}; }
-    void VisitDOM(CefRefPtr<CefDOMVisitor>) override {}
-    CefRefPtr<CefURLRequest> CreateURLRequest(CefRefPtr<CefRequest>,
-                                              CefRefPtr<CefURLRequestClient>) override {
-        return {};
-    }
-
   private:
     IMPLEMENT_REFCOUNTING(RendererFrame);
 };
 
-class RendererBrowser : public CefBrowser {
+class RendererBrowser : public BrowserDefaults {
   public:
     RendererBrowser(int id, int64_t main_frame_id) : id_(id), main_frame_id_(main_frame_id) {}
 
@@ -138,24 +119,6 @@ class RendererBrowser : public CefBrowser {
   private:
     const int id_;
     const int64_t main_frame_id_;
-
-  public:
-    // CefBrowser, not supported: CEF's failure values.
-    bool CanGoBack() override { return {}; }
-    void GoBack() override {}
-    bool CanGoForward() override { return {}; }
-    void GoForward() override {}
-    bool IsLoading() override { return {}; }
-    void Reload() override {}
-    void ReloadIgnoreCache() override {}
-    void StopLoad() override {}
-    bool HasDocument() override { return {}; }
-    CefRefPtr<CefFrame> GetFocusedFrame() override { return {}; }
-    CefRefPtr<CefFrame> GetFrame(int64) override { return {}; }
-    CefRefPtr<CefFrame> GetFrame(const CefString&) override { return {}; }
-    size_t GetFrameCount() override { return {}; }
-    void GetFrameIdentifiers(std::vector<int64>&) override {}
-    void GetFrameNames(std::vector<CefString>&) override {}
 
   private:
     IMPLEMENT_REFCOUNTING(RendererBrowser);

@@ -6,10 +6,11 @@
 #include <mutex>
 
 #include "include/cef_request.h"
+#include "request_defaults.h"
 
 namespace cef_standin {
 
-class RequestImpl : public CefRequest {
+class RequestImpl : public RequestDefaults {
   public:
     RequestImpl(uint64_t id, const CefString& url, const CefString& method,
                 const HeaderMap& headers, ResourceType type);
@@ -42,21 +43,6 @@ class RequestImpl : public CefRequest {
     bool url_changed_ = false;
     bool method_changed_ = false;
     bool headers_changed_ = false;
-
-  public:
-    // CefRequest, not supported: CEF's failure values.
-    void SetReferrer(const CefString&, ReferrerPolicy) override {}
-    CefString GetReferrerURL() override { return {}; }
-    CefRequest::ReferrerPolicy GetReferrerPolicy() override { return {}; }
-    CefRefPtr<CefPostData> GetPostData() override { return {}; }
-    void SetPostData(CefRefPtr<CefPostData>) override {}
-    void Set(const CefString&, const CefString&, CefRefPtr<CefPostData>,
-             const HeaderMap&) override {}
-    int GetFlags() override { return {}; }
-    void SetFlags(int) override {}
-    CefString GetFirstPartyForCookies() override { return {}; }
-    void SetFirstPartyForCookies(const CefString&) override {}
-    CefRequest::TransitionType GetTransitionType() override { return {}; }
 
   private:
     IMPLEMENT_REFCOUNTING(RequestImpl);

@@ -1,10 +1,10 @@
+#include "json_text.h"
 #include "v8_impl.h"
+#include "v8_value_defaults.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <set>
-
-#include "json_text.h"
 
 namespace cef_standin {
 namespace {
@@ -27,7 +27,7 @@ enum class Kind {
     kFunction
 };
 
-class V8ValueImpl : public CefV8Value {
+class V8ValueImpl : public V8ValueDefaults {
   public:
     explicit V8ValueImpl(Kind kind) : kind_(kind) {}
 
@@ -112,68 +112,6 @@ class V8ValueImpl : public CefV8Value {
         }
         return nullptr;
     }
-
-  public:
-    // CefV8Value, not supported: CEF's failure values.
-
-    bool IsDate() override { return {}; }
-
-    bool IsArrayBuffer() override { return {}; }
-
-    bool IsPromise() override { return {}; }
-
-    bool IsSame(CefRefPtr<CefV8Value>) override { return {}; }
-
-    CefBaseTime GetDateValue() override { return {}; }
-
-    bool IsUserCreated() override { return {}; }
-
-    bool HasException() override { return {}; }
-
-    CefRefPtr<CefV8Exception> GetException() override { return {}; }
-
-    bool ClearException() override { return {}; }
-
-    bool WillRethrowExceptions() override { return {}; }
-
-    bool SetRethrowExceptions(bool) override { return {}; }
-
-    bool HasValue(int) override { return {}; }
-
-    bool DeleteValue(const CefString&) override { return {}; }
-
-    bool DeleteValue(int) override { return {}; }
-
-    bool SetValue(int, CefRefPtr<CefV8Value>) override { return {}; }
-
-    bool SetValue(const CefString&, AccessControl, PropertyAttribute) override { return {}; }
-
-    bool SetUserData(CefRefPtr<CefBaseRefCounted>) override { return {}; }
-
-    CefRefPtr<CefBaseRefCounted> GetUserData() override { return {}; }
-
-    int GetExternallyAllocatedMemory() override { return {}; }
-
-    int AdjustExternallyAllocatedMemory(int) override { return {}; }
-
-    CefRefPtr<CefV8ArrayBufferReleaseCallback> GetArrayBufferReleaseCallback() override {
-        return {};
-    }
-
-    bool NeuterArrayBuffer() override { return {}; }
-
-    CefRefPtr<CefV8Value> ExecuteFunction(CefRefPtr<CefV8Value>, const CefV8ValueList&) override {
-        return {};
-    }
-
-    CefRefPtr<CefV8Value> ExecuteFunctionWithContext(CefRefPtr<CefV8Context>, CefRefPtr<CefV8Value>,
-                                                     const CefV8ValueList&) override {
-        return {};
-    }
-
-    bool ResolvePromise(CefRefPtr<CefV8Value>) override { return {}; }
-
-    bool RejectPromise(const CefString&) override { return {}; }
 
   private:
     IMPLEMENT_REFCOUNTING(V8ValueImpl);
