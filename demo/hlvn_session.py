@@ -311,9 +311,19 @@ class Session:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True)
 
+    def move_pointer(self, x, y):
+        """Moves the mouse pointer and waits until it is there. A synchronous
+        move to where the pointer already is would wait (15 s) for a motion
+        that never comes."""
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env,
+                               check=True, capture_output=True, text=True).stdout
+        if f"X={x}\n" in where and f"Y={y}\n" in where:
+            return
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+
     def click(self, x, y):
         """A real mouse click at screen coordinates."""
-        self.xdotool("mousemove", "--sync", str(x), str(y))
+        self.move_pointer(x, y)
         time.sleep(0.2)
         self.xdotool("click", "1")
 

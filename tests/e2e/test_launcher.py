@@ -175,10 +175,10 @@ class LoginWindow(LauncherTest):
 
         # A real drag by the picture's top band moves the panel along.
         grab = (login["rect"][0] + 200, login["rect"][1] + 40)
-        session.xdotool("mousemove", "--sync", str(grab[0]), str(grab[1]))
+        session.move_pointer(grab[0], grab[1])
         session.xdotool("mousedown", "1")
         for step in range(1, 6):
-            session.xdotool("mousemove", "--sync", str(grab[0] - 12 * step), str(grab[1] + 8 * step))
+            session.move_pointer(grab[0] - 12 * step, grab[1] + 8 * step)
             time.sleep(0.1)
         session.xdotool("mouseup", "1")
         moved = wait_until(lambda: [w for w in session.windows(title=TITLE)
@@ -583,9 +583,7 @@ class LinkForAnotherTab(LauncherTest):
         process, _, game = self.open_game()
         panel = self.shown_panel(game)
         news = (panel["rect"][0] + 60, panel["rect"][1] + 196)
-        # Once: a synchronous move to where the pointer already is waits for a
-        # motion that never comes.
-        session.xdotool("mousemove", "--sync", str(news[0]), str(news[1]))
+        session.move_pointer(*news)
         time.sleep(0.2)
         for keys, button in (("ctrl", "1"), ("shift", "1"), ("", "2")):
             if keys:
@@ -722,18 +720,18 @@ class PageStaysDrawn(LauncherTest):
             session.post(box, WM_COMMAND, IDCANCEL)
             self.assertTrue(wait_until(lambda: not session.windows(cls="#32770"), 10, 0.2))
         # The pointer passes over the page, as it would on the way back to it.
-        session.xdotool("mousemove", "--sync", str(area[0] + 300), str(area[1] + 200))
+        session.move_pointer(area[0] + 300, area[1] + 200)
         return before
 
     def double_clicks_on_title_bar(self, game, area):
         session = self.session
         before = self.picture(area)
         title = (game["rect"][0] + 300, game["rect"][1] + 10)
-        session.xdotool("mousemove", "--sync", *map(str, title))
+        session.move_pointer(*title)
         session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
         restored = self.wait_window(game["hwnd"], lambda w: not w["zoomed"], "not restored")
         self.assert_drawn_as(before, self.shown_page(restored)[1])
-        session.xdotool("mousemove", "--sync", *map(str, title))
+        session.move_pointer(*title)
         session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
         self.wait_window(game["hwnd"], lambda w: w["zoomed"], "not maximised again")
         return before
