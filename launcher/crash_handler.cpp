@@ -18,9 +18,10 @@ namespace {
 constexpr DWORD kAbortCode = 0x40000015;  // STATUS_FATAL_APP_EXIT
 // How long the faulting thread waits for the log line (which a fault while
 // the process is ending can block on the C runtime's locks), then for the
-// minidump (slow only on a busy machine), before ending anyway.
+// minidump (under Wine about 13 s for the launcher, more on a busy machine),
+// before ending anyway.
 constexpr DWORD kLogWaitMs = 5000;
-constexpr DWORD kDumpWaitMs = 30000;
+constexpr DWORD kDumpWaitMs = 60000;
 
 // The report is written by a thread of its own, started at installation: a
 // faulting thread may have no stack left (an overflow) or hold locks.

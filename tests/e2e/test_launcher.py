@@ -495,7 +495,8 @@ class AbruptEnd(LauncherTest):
         panel = self.shown_panel(game)
         # The payment library faults on its own thread where it would answer.
         session.click(panel["rect"][0] + BUY_BUTTON[0], panel["rect"][1] + BUY_BUTTON[1])
-        self.assert_exits(process, code=ACCESS_VIOLATION & 0xFF, timeout=20)
+        # It ends once its minidump is written: under Wine about 13 s here.
+        self.assert_exits(process, code=ACCESS_VIOLATION & 0xFF, timeout=90)
         self.assert_nothing_left(timeout=10)
         today = datetime.date.today()
         stem = f"hlvn.exe_{today.year}_{today.month}_{today.day}"
