@@ -411,8 +411,10 @@ TEST_F(ViewTest, ScriptDialogsAreNativeBoxesTheUserAnswers) {
 
 TEST_F(ViewTest, LeavingAPageThatAsksWaitsForTheUser) {
     Open("/leave.html", kMagenta);
-    // The engine asks only once the user has used the page.
+    // The engine asks only once the user has used the page; the page tells
+    // when the click has reached it.
     Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 50, 50, MK_LBUTTON);
+    ASSERT_TRUE(client_->WaitForText("request", "/leave-used"));
     CefRefPtr<CefBrowser> browser = client_->browser();
     for (const wchar_t* button : {L"Cancel", L"Leave"}) {
         browser->GetHost()->CloseBrowser(false);
