@@ -13,8 +13,9 @@ namespace {
 // The child process of a death test, which is meant to die: it ends the
 // C runtime's way, without a report and a minidump for each expected death.
 bool IsDeathTestChild(int argc, char** argv) {
+    constexpr char kChildFlag[] = "--gtest_internal_run_death_test";
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0) return true;
+        if (std::strncmp(argv[i], kChildFlag, sizeof(kChildFlag) - 1) == 0) return true;
     }
     return false;
 }
