@@ -7,8 +7,8 @@ not_runnable.txt), with the first failure line of each test that did not pass.
 Tests run in as few processes as possible: a process runs the selected tests
 one after another until one of them crashes or outlives its own time limit;
 the rest then go on in a new process. Every process gets a fresh profile
-folder, which is also its working folder (the crash handling's log and
-minidump go there, and are removed with it). With --ci the selection is ci_subset.txt, and the exit code is 0 only
+folder, which is also its working folder: the crash handling's log and
+minidump go there and are removed with it. With --ci the selection is ci_subset.txt, and the exit code is 0 only
 if every selected test passed and every process ended cleanly with
 googletest's summary (tools/gtest_verdict.py's rules).
 
@@ -50,6 +50,10 @@ def read_patterns(name):
     return entries
 
 
+def new_profile():
+    return tempfile.mkdtemp(prefix="ceftests-")
+
+
 def matching_note(test, entries):
     for pattern, note in entries:
         if fnmatch.fnmatchcase(test, pattern):
@@ -69,7 +73,7 @@ class Runner:
                 "--multi-threaded-message-loop", "--cache-path=Z:" + profile.replace("/", "\\")]
 
     def list_tests(self):
-        profile = tempfile.mkdtemp(prefix="ceftests-")
+        profile = new_profile()
         try:
             output = subprocess.run(self.command("*", profile) + ["--gtest_list_tests"],
                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
@@ -96,7 +100,7 @@ class Runner:
         return results
 
     def run_process(self, tests, results):
-        profile = tempfile.mkdtemp(prefix="ceftests-")
+        profile = new_profile()
         process = subprocess.Popen(self.command(":".join(tests), profile),
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                    start_new_session=True, cwd=profile,
@@ -110,13 +114,17 @@ class Runner:
 
         threading.Thread(target=read, daemon=True).start()
         output, current, started, first_failure = [], None, time.monotonic(), None
-        ended = False
+        ended, exited_at = False, None
         while not ended:
             try:
-                line = lines.get(timeout=1)
+                line = lines.get(timeout=0.2)
             except queue.Empty:
                 line = ""
-            if line is None:
+            # The engine's watchdog shares the output pipe and outlives the
+            # program for a while: the program's own end is what counts.
+            if exited_at is None and process.poll() is not None:
+                exited_at = time.monotonic()
+            if line is None or (exited_at and not line and time.monotonic() - exited_at > 1):
                 ended = True
                 break
             if line:
@@ -198,7 +206,7 @@ def main():
     parser.add_argument("--markdown", action="store_true")
     args = parser.parse_args()
 
-    runner = Runner(args.build, args.time_limit)
+    runner = Runner(os.path.abspath(args.build), args.time_limit)
     tests = runner.list_tests()
     if not tests:
         print("ceftests.exe listed no tests", file=sys.stderr)
