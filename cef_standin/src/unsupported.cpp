@@ -107,8 +107,7 @@ bool CefIsCertStatusError(cef_cert_status_t) { return false; }
 void CefLoadCRLSetsFile(const CefString&) {}
 void CefServer::CreateServer(const CefString&, uint16, int, CefRefPtr<CefServerHandler>) {}
 
-// Values, images, menus, drag data, printing.
-CefRefPtr<CefBinaryValue> CefBinaryValue::Create(const void*, size_t) { return nullptr; }
+// Images, menus, drag data, printing.
 CefRefPtr<CefImage> CefImage::CreateImage() { return nullptr; }
 CefRefPtr<CefDragData> CefDragData::Create() { return nullptr; }
 CefRefPtr<CefPrintSettings> CefPrintSettings::Create() { return nullptr; }
