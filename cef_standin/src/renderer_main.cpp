@@ -75,13 +75,13 @@ class RendererFrame : public FrameDefaults {
     CefRefPtr<CefV8Context> GetV8Context() override { return g_process->ContextOf(id_); }
     void SendProcessMessage(CefProcessId target_process,
                             CefRefPtr<CefProcessMessage> message) override {
-        if (target_process != PID_BROWSER || !message || !valid_) return;
+        if (target_process != PID_BROWSER || !message || !message->IsValid() || !valid_) return;
         std::string text = "{\"t\":\"message\",\"b\":" + std::to_string(browser_id_) +
                            ",\"f\":" + std::to_string(id_) +
                            ",\"n\":" + JsonQuote(message->GetName().ToString()) + ",\"a\":";
         ListToJson(message->GetArgumentList(), text);
         g_process->channel().Write(text + "}");
-        SetListReadOnly(message->GetArgumentList());
+        DetachList(message->GetArgumentList());
     }
 
     void SetURL(const std::string& url) { url_ = url; }

@@ -1,5 +1,7 @@
-// CEF's named threads: the runtime's UI and IO threads in the browser
-// process and the renderer process's own thread.
+// CEF's named threads: the runtime's UI, IO, file and process-launcher
+// threads in the browser process and the renderer process's own thread.
+#include "threads.h"
+
 #include <windows.h>
 
 #include "include/cef_task.h"
@@ -7,38 +9,29 @@
 #include "renderer_main.h"
 #include "runtime.h"
 
-namespace {
+namespace cef_standin {
 
-cef_standin::TaskThread* ThreadOf(CefThreadId id) {
-    cef_standin::Runtime* runtime = cef_standin::Runtime::Get();
-    if (!runtime) return nullptr;
-    switch (id) {
-        case TID_UI:
-            return &runtime->ui();
-        case TID_IO:
-            return &runtime->io();
-        default:
-            return nullptr;
-    }
+std::shared_ptr<TaskThread> NamedThread(CefThreadId id) {
+    Runtime* runtime = Runtime::Get();
+    return runtime ? runtime->Thread(id) : nullptr;
 }
 
-}  // namespace
+}  // namespace cef_standin
 
 bool CefCurrentlyOn(CefThreadId threadId) {
     if (threadId == TID_RENDERER) return cef_standin::IsRendererThread();
-    cef_standin::TaskThread* thread = ThreadOf(threadId);
+    std::shared_ptr<cef_standin::TaskThread> thread = cef_standin::NamedThread(threadId);
     return thread && thread->IsCurrent();
 }
 
 bool CefPostTask(CefThreadId threadId, CefRefPtr<CefTask> task) {
-    cef_standin::TaskThread* thread = ThreadOf(threadId);
-    if (!thread || !task) return false;
-    return thread->Post([task] { task->Execute(); });
+    return CefPostDelayedTask(threadId, task, 0);
 }
 
 bool CefPostDelayedTask(CefThreadId threadId, CefRefPtr<CefTask> task, int64 delay_ms) {
-    if (delay_ms > 0) return false;
-    return CefPostTask(threadId, task);
+    std::shared_ptr<cef_standin::TaskThread> thread = cef_standin::NamedThread(threadId);
+    if (!thread || !task) return false;
+    return thread->Post([task] { task->Execute(); }, delay_ms);
 }
 
 cef_platform_thread_id_t cef_get_current_platform_thread_id() { return GetCurrentThreadId(); }
