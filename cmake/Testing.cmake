@@ -69,6 +69,7 @@ function(hlvn_add_gtest)
     cmake_parse_arguments(T "TLS;OWN_MAIN;DISPLAY" "NAME;SERVER_ROOT;PORT;TIMEOUT;WORKING_DIRECTORY"
         "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON)
     if(T_OWN_MAIN)
         target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} hlvn_crash GTest::gmock GTest::gtest)
     else()
