@@ -7,6 +7,7 @@
 #include "json_text.h"
 #include "pipe_channel.h"
 #include "renderer_main.h"
+#include "threads.h"
 #include "v8_impl.h"
 #include "values.h"
 #include "wide_text.h"
@@ -26,6 +27,8 @@ class RendererProcess {
         : channel_(channel), handler_(handler) {}
 
     int Run();
+    // One message from the browser process, on the renderer thread.
+    void Handle(const std::string& text);
     PipeChannel& channel() { return channel_; }
     CefRefPtr<CefV8Context> ContextOf(int64_t frame_id);
     CefRefPtr<CefFrame> Frame(CefRefPtr<RendererBrowser> browser, int64_t frame_id, bool is_main);
@@ -125,29 +128,30 @@ class RendererBrowser : public BrowserDefaults {
 };
 
 int RendererProcess::Run() {
-    std::string text;
-    while (channel_.Read(text)) {
-        rapidjson::Document message;
-        message.Parse(text.c_str(), text.size());
-        if (message.HasParseError() || !message.IsObject()) continue;
-        const std::string type = JsonGetString(message, "t");
-        std::string reply;
-        if (type == "context") {
-            OnContext(message, reply);
-        } else if (type == "call") {
-            OnCall(message, reply);
-        } else if (type == "message") {
-            OnMessage(message);
-        } else if (type == "frame-gone") {
-            OnFrameGone(JsonGetInt(message, "f", 0));
-        }
-        if (message.HasMember("id")) {
-            channel_.Write(
-                "{\"t\":\"reply\",\"id\":" + std::to_string(JsonGetInt(message, "id", 0)) +
-                ",\"body\":" + JsonQuote(reply) + "}");
-        }
-    }
+    RunRendererThread([this](std::string& text) { return channel_.Read(text); },
+                      [this](const std::string& text) { Handle(text); });
     return 0;
+}
+
+void RendererProcess::Handle(const std::string& text) {
+    rapidjson::Document message;
+    message.Parse(text.c_str(), text.size());
+    if (message.HasParseError() || !message.IsObject()) return;
+    const std::string type = JsonGetString(message, "t");
+    std::string reply;
+    if (type == "context") {
+        OnContext(message, reply);
+    } else if (type == "call") {
+        OnCall(message, reply);
+    } else if (type == "message") {
+        OnMessage(message);
+    } else if (type == "frame-gone") {
+        OnFrameGone(JsonGetInt(message, "f", 0));
+    }
+    if (message.HasMember("id")) {
+        channel_.Write("{\"t\":\"reply\",\"id\":" + std::to_string(JsonGetInt(message, "id", 0)) +
+                       ",\"body\":" + JsonQuote(reply) + "}");
+    }
 }
 
 CefRefPtr<RendererBrowser> RendererProcess::Browser(int id, int64_t main_frame_id) {
