@@ -70,7 +70,7 @@ class Runner:
 
     def command(self, filter_text, profile):
         return [self.wine_run, self.program, "--gtest_filter=" + filter_text,
-                "--multi-threaded-message-loop", "--cache-path=Z:" + profile.replace("/", "\\")]
+                "--cache-path=Z:" + profile.replace("/", "\\")]
 
     def list_tests(self):
         profile = new_profile()
@@ -143,6 +143,11 @@ class Runner:
                 results[current] = ("hung", first_failure or f"still running after {self.time_limit} s")
                 current = None
                 break
+        if ended:
+            try:
+                process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                pass
         self.stop(process, profile)
         exit_code = process.wait()
         if current:
