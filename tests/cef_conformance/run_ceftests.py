@@ -7,8 +7,7 @@ not_runnable.txt), with the first failure line of each test that did not pass.
 Tests run in as few processes as possible: a process runs the selected tests
 one after another until one of them crashes or outlives its own time limit;
 the rest then go on in a new process. Every process gets a fresh profile
-folder, which is also its working folder: the crash handling's log and
-minidump go there and are removed with it. With --ci the selection is ci_subset.txt, and the exit code is 0 only
+X
 if every selected test passed and every process ended cleanly with
 googletest's summary (tools/gtest_verdict.py's rules).
 
@@ -207,7 +206,7 @@ def main():
     parser.add_argument("--build", default=os.environ.get("HLVN_BUILD_DIR", "build/cross"))
     parser.add_argument("--suites", help="comma-separated suite names (default: all)")
     parser.add_argument("--time-limit", type=int, default=30, help="seconds per test")
-    parser.add_argument("--ci", action="store_true", help="run ci_subset.txt; fail unless all pass")
+    parser.add_argument("--ci", metavar="LIST", help="run the tests of a list file; fail unless all pass")
     parser.add_argument("--markdown", action="store_true")
     args = parser.parse_args()
 
@@ -217,7 +216,7 @@ def main():
         print("ceftests.exe listed no tests", file=sys.stderr)
         return 1
     if args.ci:
-        subset = read_patterns("ci_subset.txt")
+        subset = read_patterns(args.ci)
         tests = [t for t in tests if matching_note(t, subset)]
     elif args.suites:
         wanted = set(args.suites.split(","))
@@ -230,7 +229,7 @@ def main():
             results[test] = ("not runnable", note)
     to_run = [t for t in tests if t not in results]
     if args.ci and len(results):
-        print(f"ci_subset.txt selects tests listed as not runnable: {sorted(results)}", file=sys.stderr)
+        print(f"{args.ci} selects tests listed as not runnable: {sorted(results)}", file=sys.stderr)
         return 1
     print(f"running {len(to_run)} tests of ceftests.exe ({len(results)} not runnable)", flush=True)
     results.update(runner.run(to_run))
