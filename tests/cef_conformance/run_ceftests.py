@@ -7,8 +7,10 @@ not_runnable.txt), with the first failure line of each test that did not pass.
 Tests run in as few processes as possible: a process runs the selected tests
 one after another until one of them crashes or outlives its own time limit;
 the rest then go on in a new process. Every process gets a fresh profile
-X
-if every selected test passed and every process ended cleanly with
+folder, which is also its working folder: the crash handling's log and
+minidump go there and are removed with it. With --ci LIST the selection is the
+list file LIST (ci_*.txt), and the exit code is 0 only if every selected test
+passed and every process ended cleanly with
 googletest's summary (tools/gtest_verdict.py's rules).
 
 The build tree's Wine session must be up (ctest -R wine_session_start).
