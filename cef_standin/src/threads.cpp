@@ -36,11 +36,6 @@ bool CefPostTask(CefThreadId threadId, CefRefPtr<CefTask> task) {
     return thread->Post([task] { task->Execute(); });
 }
 
-bool CefPostDelayedTask(CefThreadId threadId, CefRefPtr<CefTask> task, int64 delay_ms) {
-    if (delay_ms > 0) return false;
-    return CefPostTask(threadId, task);
-}
-
 cef_platform_thread_id_t cef_get_current_platform_thread_id() { return GetCurrentThreadId(); }
 
 cef_platform_thread_handle_t cef_get_current_platform_thread_handle() {

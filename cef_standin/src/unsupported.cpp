@@ -137,13 +137,10 @@ bool CefRegisterExtension(const CefString&, const CefString&, CefRefPtr<CefV8Han
 }
 
 // Threads and tasks beyond CefPostTask.
-CefRefPtr<CefTaskRunner> CefTaskRunner::GetForCurrentThread() { return nullptr; }
-CefRefPtr<CefTaskRunner> CefTaskRunner::GetForThread(CefThreadId) { return nullptr; }
 CefRefPtr<CefThread> CefThread::CreateThread(const CefString&, cef_thread_priority_t,
                                              cef_message_loop_type_t, bool, cef_com_init_mode_t) {
     return nullptr;
 }
-CefRefPtr<CefWaitableEvent> CefWaitableEvent::CreateWaitableEvent(bool, bool) { return nullptr; }
 bool CefLaunchProcess(CefRefPtr<CefCommandLine>) { return false; }
 
 // Streams, XML and ZIP readers.
