@@ -125,6 +125,8 @@ class RendererBrowser : public BrowserDefaults {
 };
 
 int RendererProcess::Run() {
+    // The renderer's script engine is ready before any context exists.
+    if (handler_) handler_->OnWebKitInitialized();
     std::string text;
     while (channel_.Read(text)) {
         rapidjson::Document message;
