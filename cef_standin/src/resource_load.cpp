@@ -1,0 +1,304 @@
+#include "resource_load.h"
+
+#include <mutex>
+#include <vector>
+
+#include "runtime.h"
+#include "scheme_handlers.h"
+
+namespace cef_standin {
+namespace {
+
+void OnIo(std::function<void()> task) {
+    if (Runtime* runtime = Runtime::Get()) runtime->io().Post(std::move(task));
+}
+
+// OnBeforeResourceLoad's callback: one answer, given on the IO thread.
+class BeforeLoadCallback : public CefCallback {
+  public:
+    explicit BeforeLoadCallback(std::shared_ptr<ResourceLoad> load) : load_(std::move(load)) {}
+
+    void Continue() override { Answer(true); }
+    void Cancel() override { Answer(false); }
+
+  private:
+    void Answer(bool proceed) {
+        std::shared_ptr<ResourceLoad> load;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            load.swap(load_);
+        }
+        if (load) OnIo([load, proceed] { load->OnBeforeLoadDone(proceed); });
+    }
+
+    std::mutex mutex_;
+    std::shared_ptr<ResourceLoad> load_;
+    IMPLEMENT_REFCOUNTING(BeforeLoadCallback);
+};
+
+// |body| through the client's response filter, as CEF feeds it: in pieces,
+// then with no input until the filter has written everything. False when
+// the filter reports an error.
+bool RunFilter(CefRefPtr<CefResponseFilter> filter, const std::string& body, std::string& out) {
+    constexpr size_t kPiece = 32 * 1024;
+    std::vector<char> buffer(kPiece);
+    std::string input = body;
+    size_t offset = 0;
+    for (int rounds = 0; rounds < 1 << 20; ++rounds) {
+        const size_t available = std::min(kPiece, input.size() - offset);
+        void* data_in = available > 0 ? &input[offset] : nullptr;
+        size_t read = 0;
+        size_t written = 0;
+        const cef_response_filter_status_t status =
+            filter->Filter(data_in, available, read, buffer.data(), buffer.size(), written);
+        offset += std::min(read, available);
+        out.append(buffer.data(), std::min(written, buffer.size()));
+        if (status == RESPONSE_FILTER_ERROR) return false;
+        if (status == RESPONSE_FILTER_DONE) return true;
+        if (available == 0 && written == 0) return true;
+    }
+    return true;
+}
+
+// The origin of |url| (scheme, host and port), or "null" for an address
+// without one.
+std::string OriginOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return "null";
+    const size_t end = url.find_first_of("/?#", scheme + 3);
+    return url.substr(0, end);
+}
+
+// Schemes the engine loads itself; a request for any other has no default
+// handling, as in CEF.
+bool HasDefaultHandling(const std::string& scheme) {
+    return scheme == "http" || scheme == "https" || scheme == "file" || scheme == "data" ||
+           scheme == "blob" || scheme == "ws" || scheme == "wss" || scheme == "about";
+}
+
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+void ResourceLoad::Start(CefRefPtr<BrowserImpl> browser, const std::string& request_id,
+                         CefRefPtr<FrameImpl> frame, CefRefPtr<RequestImpl> request,
+                         bool is_navigation) {
+    std::make_shared<ResourceLoad>(browser, request_id, frame, request, is_navigation)->Begin();
+}
+
+ResourceLoad::ResourceLoad(CefRefPtr<BrowserImpl> browser, std::string request_id,
+                           CefRefPtr<FrameImpl> frame, CefRefPtr<RequestImpl> request,
+                           bool is_navigation)
+    : browser_(browser),
+      request_id_(std::move(request_id)),
+      frame_(frame),
+      request_(request),
+      is_navigation_(is_navigation) {}
+
+void ResourceLoad::Begin() {
+    // As in CEF, the request can be changed only in OnBeforeResourceLoad and
+    // OnResourceResponse.
+    request_->SetReadOnly(true);
+    scheme_factory_ = FindSchemeHandlerFactory(request_->GetURL(), scheme_);
+    intercept_only_ = !HasDefaultHandling(scheme_);
+    CefRefPtr<CefClient> client = browser_->client();
+    CefRefPtr<CefRequestHandler> request_handler = client ? client->GetRequestHandler() : nullptr;
+    if (request_handler) {
+        // A navigation's initiator is the browser (an opaque origin); a
+        // resource's, its frame's document.
+        const std::string initiator =
+            is_navigation_ ? std::string("null") : OriginOf(frame_->GetURL());
+        handler_ = request_handler->GetResourceRequestHandler(browser_.get(), frame_.get(),
+                                                              request_.get(), is_navigation_, false,
+                                                              initiator, intercept_only_);
+    }
+    // As CEF does, the handler is asked for its cookie filter; the engine
+    // keeps its cookies itself, so the filter's answers are not applied.
+    if (handler_) handler_->GetCookieAccessFilter(browser_.get(), frame_.get(), request_.get());
+    if (!handler_ && !scheme_factory_) {
+        ContinueRequest(browser_->session(), request_id_, *request_);
+        return;
+    }
+    if (!handler_) {
+        Intercept();
+        return;
+    }
+    CefRefPtr<BeforeLoadCallback> callback = new BeforeLoadCallback(shared_from_this());
+    request_->SetReadOnly(false);
+    switch (handler_->OnBeforeResourceLoad(browser_.get(), frame_.get(), request_.get(),
+                                           callback.get())) {
+        case RV_CONTINUE:
+            callback->Continue();
+            break;
+        case RV_CANCEL:
+            callback->Cancel();
+            break;
+        case RV_CONTINUE_ASYNC:
+            break;
+    }
+}
+
+void ResourceLoad::OnBeforeLoadDone(bool proceed) {
+    request_->SetReadOnly(true);
+    if (!proceed) {
+        Fail(ERR_ABORTED);
+        return;
+    }
+    if (request_->url_changed()) {
+        // A new address is a redirect, as in CEF: the engine follows it and
+        // the request comes back for its new address.
+        Redirect(307, "Internal Redirect", {{"Non-Authoritative-Reason", "Delegate"}}, nullptr,
+                 request_->GetURL());
+        return;
+    }
+    Intercept();
+}
+
+void ResourceLoad::Intercept() {
+    request_->SetReadOnly(true);
+    CefRefPtr<CefResourceHandler> resource_handler;
+    if (handler_) {
+        resource_handler =
+            handler_->GetResourceHandler(browser_.get(), frame_.get(), request_.get());
+    }
+    if (!resource_handler && scheme_factory_) {
+        resource_handler =
+            scheme_factory_->Create(browser_.get(), frame_.get(), scheme_, request_.get());
+    }
+    if (!resource_handler) {
+        if (intercept_only_) {
+            Fail(ERR_UNKNOWN_URL_SCHEME);
+            return;
+        }
+        ContinueRequest(browser_->session(), request_id_, *request_);
+        return;
+    }
+    reader_ = new ResourceHandlerReader(resource_handler, request_.get());
+    std::shared_ptr<ResourceLoad> self = shared_from_this();
+    reader_->ReadHead([self](const HandlerHead& head) { self->OnHead(head); });
+}
+
+void ResourceLoad::OnHead(const HandlerHead& head) {
+    if (head.error != ERR_NONE) {
+        reader_->Finish();
+        Fail(head.error);
+        return;
+    }
+    std::string location;
+    for (const auto& header : head.headers) {
+        if (SameHeaderName(header.first, "Location")) location = header.second;
+    }
+    if (IsRedirect(head.status) && !location.empty()) {
+        reader_->Finish();
+        Redirect(head.status, head.status_text, head.headers, head.response, location);
+        return;
+    }
+    if (handler_) {
+        const std::string url = request_->GetURL();
+        request_->SetReadOnly(false);
+        const bool changed = handler_->OnResourceResponse(browser_.get(), frame_.get(),
+                                                          request_.get(), head.response.get());
+        request_->SetReadOnly(true);
+        const std::string new_url = request_->GetURL();
+        if (changed && new_url != url) {
+            reader_->Finish();
+            Redirect(307, "Internal Redirect", {{"Non-Authoritative-Reason", "Delegate"}}, nullptr,
+                     new_url);
+            return;
+        }
+    }
+    std::shared_ptr<ResourceLoad> self = shared_from_this();
+    reader_->ReadBody([self, head](cef_errorcode_t error, const std::string& body) {
+        self->OnBody(head, error, body);
+    });
+}
+
+void ResourceLoad::OnBody(const HandlerHead& head, cef_errorcode_t error, const std::string& body) {
+    reader_->Finish();
+    if (error != ERR_NONE) {
+        Fail(error);
+        return;
+    }
+    std::string sent = body;
+    CefRefPtr<CefResponseFilter> filter =
+        handler_ ? handler_->GetResourceResponseFilter(browser_.get(), frame_.get(), request_.get(),
+                                                       head.response.get())
+                 : nullptr;
+    if (filter && filter->InitFilter()) {
+        sent.clear();
+        if (!RunFilter(filter, body, sent)) {
+            Fail(ERR_CONTENT_DECODING_FAILED);
+            return;
+        }
+    }
+    FulfilRequest(browser_->session(), request_id_, head.status, head.status_text, head.headers,
+                  sent);
+    Answered(head.status, ERR_NONE);
+    Complete(head.response, ERR_NONE, static_cast<int64_t>(body.size()));
+}
+
+void ResourceLoad::Redirect(int status, const std::string& status_text, HeaderList headers,
+                            CefRefPtr<ResponseImpl> response, std::string url) {
+    if (!response) {
+        response = new ResponseImpl();
+        response->SetFromEngine(status, status_text, headers);
+        response->SetReadOnly(true);
+    }
+    if (handler_) {
+        CefString new_url = url;
+        handler_->OnResourceRedirect(browser_.get(), frame_.get(), request_.get(), response.get(),
+                                     new_url);
+        url = new_url.ToString();
+    }
+    bool placed = false;
+    for (auto& header : headers) {
+        if (SameHeaderName(header.first, "Location")) {
+            header.second = url;
+            placed = true;
+        }
+    }
+    if (!placed) headers.emplace_back("Location", url);
+    FulfilRequest(browser_->session(), request_id_, status, status_text, headers, std::string());
+}
+
+void ResourceLoad::Fail(cef_errorcode_t error) {
+    FailRequest(browser_->session(), request_id_, EngineReason(error));
+    Answered(0, error);
+    Complete(nullptr, error, 0);
+}
+
+void ResourceLoad::Complete(CefRefPtr<ResponseImpl> response, cef_errorcode_t error,
+                            int64_t length) {
+    if (!handler_) return;
+    CefRefPtr<ResponseImpl> completed = new ResponseImpl();
+    if (response) {
+        CefResponse::HeaderMap headers;
+        response->GetHeaderMap(headers);
+        completed->SetStatus(response->GetStatus());
+        completed->SetStatusText(response->GetStatusText());
+        completed->SetMimeType(response->GetMimeType());
+        completed->SetCharset(response->GetCharset());
+        completed->SetHeaderMap(headers);
+    }
+    completed->SetError(error);
+    completed->SetReadOnly(true);
+    handler_->OnResourceLoadComplete(browser_.get(), frame_.get(), request_.get(), completed.get(),
+                                     error == ERR_NONE ? UR_SUCCESS : UR_FAILED, length);
+}
+
+void ResourceLoad::Answered(int status, cef_errorcode_t error) {
+    if (!is_navigation_) return;
+    // A document answered here never reaches the engine's response stage:
+    // its load's status or error is reported from here.
+    CefRefPtr<BrowserImpl> browser = browser_;
+    const std::string frame_id = frame_->engine_id();
+    const std::string url = request_->GetURL();
+    const std::string reason = error == ERR_NONE ? std::string() : EngineReason(error);
+    Runtime::Get()->ui().Post([browser, frame_id, status, reason, url] {
+        browser->OnDocumentAnswered(frame_id, status, reason, url);
+    });
+}
+
+}  // namespace cef_standin
