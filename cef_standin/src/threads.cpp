@@ -17,6 +17,19 @@ cef_standin::TaskThread* ThreadOf(CefThreadId id) {
             return &runtime->ui();
         case TID_IO:
             return &runtime->io();
+        case TID_FILE_BACKGROUND:
+        case TID_FILE_USER_VISIBLE:
+        case TID_FILE_USER_BLOCKING:
+        case TID_PROCESS_LAUNCHER: {
+            // One thread for the file and launcher threads, for the life of
+            // the process.
+            static cef_standin::TaskThread* file = [] {
+                auto* thread = new cef_standin::TaskThread(cef_standin::TaskThread::Kind::kIo);
+                thread->Start();
+                return thread;
+            }();
+            return file;
+        }
         default:
             return nullptr;
     }
