@@ -3,6 +3,9 @@
 // request goes through the client's resource handlers on the IO thread
 // (resource_load.h). Requests to the reserved path carry the page side of
 // native script functions.
+#include <atomic>
+#include <cstdlib>
+
 #include "browser_impl.h"
 #include "fetch_answers.h"
 #include "json_text.h"
@@ -43,6 +46,19 @@ bool IsEngineIcon(const std::string& type, const CefRequest::HeaderMap& headers)
         if (header.first == "Accept") return header.second.ToString().compare(0, 6, "image/") == 0;
     }
     return false;
+}
+
+// As in CEF, a request keeps its identifier through its redirects: the
+// engine numbers a request's interceptions "interception-job-<n>.<redirect>".
+uint64_t RequestIdentifier(const std::string& request_id) {
+    static std::atomic<uint64_t> next_other{uint64_t{1} << 40};
+    const size_t dash = request_id.rfind('-');
+    const size_t dot = request_id.rfind('.');
+    if (dash == std::string::npos || dot == std::string::npos || dot < dash + 2) {
+        return next_other++;
+    }
+    const uint64_t number = std::strtoull(request_id.c_str() + dash + 1, nullptr, 10);
+    return number > 0 ? number : next_other++;
 }
 
 std::string Quoted(const std::string& request_id) {
@@ -101,10 +117,9 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
         FailRequest(*session_, request_id, "Aborted");
         return;
     }
-    static std::atomic<uint64_t> next_request_id{1};
     CefRefPtr<RequestImpl> cef_request =
-        new RequestImpl(next_request_id++, url, JsonGetString(request, "method"), headers,
-                        ResourceTypeFromEngine(type, frame->IsMain()));
+        new RequestImpl(RequestIdentifier(request_id), url, JsonGetString(request, "method"),
+                        headers, ResourceTypeFromEngine(type, frame->IsMain()));
     CefRefPtr<BrowserImpl> self(this);
     Runtime* runtime = Runtime::Get();
     if (type != "Document") {
