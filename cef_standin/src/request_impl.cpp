@@ -92,6 +92,12 @@ void RequestImpl::SetReadOnly(bool read_only) {
     read_only_ = read_only;
 }
 
+void RequestImpl::RestoreURL(const CefString& url) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    url_ = url;
+    url_changed_ = false;
+}
+
 cef_resource_type_t ResourceTypeFromEngine(const std::string& type, bool main_frame) {
     static const std::map<std::string, cef_resource_type_t> kTypes = {
         {"Stylesheet", RT_STYLESHEET},

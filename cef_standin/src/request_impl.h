@@ -28,6 +28,8 @@ class RequestImpl : public RequestDefaults {
     uint64_t GetIdentifier() override;
 
     void SetReadOnly(bool read_only);
+    // Puts |url| back as the request's address, as if it had never changed.
+    void RestoreURL(const CefString& url);
     bool url_changed() const { return url_changed_; }
     bool method_changed() const { return method_changed_; }
     bool headers_changed() const { return headers_changed_; }

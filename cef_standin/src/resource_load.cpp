@@ -1,6 +1,8 @@
 #include "resource_load.h"
 
+#include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "runtime.h"
@@ -76,6 +78,12 @@ bool HasDefaultHandling(const std::string& scheme) {
            scheme == "blob" || scheme == "ws" || scheme == "wss" || scheme == "about";
 }
 
+// The requests on their way, by browser, IO thread only.
+std::map<int, std::set<std::shared_ptr<ResourceLoad>>>& Live() {
+    static auto* live = new std::map<int, std::set<std::shared_ptr<ResourceLoad>>>();
+    return *live;
+}
+
 bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -85,7 +93,45 @@ bool IsRedirect(int status) {
 void ResourceLoad::Start(CefRefPtr<BrowserImpl> browser, const std::string& request_id,
                          CefRefPtr<FrameImpl> frame, CefRefPtr<RequestImpl> request,
                          bool is_navigation) {
-    std::make_shared<ResourceLoad>(browser, request_id, frame, request, is_navigation)->Begin();
+    if (!browser->IsValid()) {
+        FailRequest(browser->session(), request_id, "Aborted");
+        return;
+    }
+    auto load = std::make_shared<ResourceLoad>(browser, request_id, frame, request, is_navigation);
+    Live()[browser->GetIdentifier()].insert(load);
+    load->Begin();
+}
+
+void ResourceLoad::AbortAll(int browser_id) {
+    Runtime* runtime = Runtime::Get();
+    if (!runtime) return;
+    runtime->io().Post([browser_id] {
+        auto it = Live().find(browser_id);
+        if (it == Live().end()) return;
+        std::set<std::shared_ptr<ResourceLoad>> loads;
+        loads.swap(it->second);
+        Live().erase(it);
+        for (const auto& load : loads) load->Abort();
+    });
+}
+
+void ResourceLoad::End() {
+    ended_ = true;
+    if (reader_) reader_->Finish();
+    reader_ = nullptr;
+    handler_ = nullptr;
+    scheme_factory_ = nullptr;
+    auto it = Live().find(browser_->GetIdentifier());
+    if (it == Live().end()) return;
+    it->second.erase(shared_from_this());
+    if (it->second.empty()) Live().erase(it);
+}
+
+void ResourceLoad::Abort() {
+    if (ended_) return;
+    FailRequest(browser_->session(), request_id_, "Aborted");
+    Complete(nullptr, ERR_ABORTED, 0);
+    End();
 }
 
 ResourceLoad::ResourceLoad(CefRefPtr<BrowserImpl> browser, std::string request_id,
@@ -101,7 +147,8 @@ void ResourceLoad::Begin() {
     // As in CEF, the request can be changed only in OnBeforeResourceLoad and
     // OnResourceResponse.
     request_->SetReadOnly(true);
-    scheme_factory_ = FindSchemeHandlerFactory(request_->GetURL(), scheme_);
+    original_url_ = request_->GetURL();
+    scheme_factory_ = FindSchemeHandlerFactory(original_url_, scheme_);
     intercept_only_ = !HasDefaultHandling(scheme_);
     CefRefPtr<CefClient> client = browser_->client();
     CefRefPtr<CefRequestHandler> request_handler = client ? client->GetRequestHandler() : nullptr;
@@ -119,6 +166,7 @@ void ResourceLoad::Begin() {
     if (handler_) handler_->GetCookieAccessFilter(browser_.get(), frame_.get(), request_.get());
     if (!handler_ && !scheme_factory_) {
         ContinueRequest(browser_->session(), request_id_, *request_);
+        End();
         return;
     }
     if (!handler_) {
@@ -141,6 +189,7 @@ void ResourceLoad::Begin() {
 }
 
 void ResourceLoad::OnBeforeLoadDone(bool proceed) {
+    if (ended_) return;
     request_->SetReadOnly(true);
     if (!proceed) {
         Fail(ERR_ABORTED);
@@ -149,8 +198,10 @@ void ResourceLoad::OnBeforeLoadDone(bool proceed) {
     if (request_->url_changed()) {
         // A new address is a redirect, as in CEF: the engine follows it and
         // the request comes back for its new address.
+        const std::string url = request_->GetURL();
+        request_->RestoreURL(original_url_);
         Redirect(307, "Internal Redirect", {{"Non-Authoritative-Reason", "Delegate"}}, nullptr,
-                 request_->GetURL());
+                 url);
         return;
     }
     Intercept();
@@ -173,6 +224,7 @@ void ResourceLoad::Intercept() {
             return;
         }
         ContinueRequest(browser_->session(), request_id_, *request_);
+        End();
         return;
     }
     reader_ = new ResourceHandlerReader(resource_handler, request_.get());
@@ -181,8 +233,8 @@ void ResourceLoad::Intercept() {
 }
 
 void ResourceLoad::OnHead(const HandlerHead& head) {
+    if (ended_) return;
     if (head.error != ERR_NONE) {
-        reader_->Finish();
         Fail(head.error);
         return;
     }
@@ -191,22 +243,38 @@ void ResourceLoad::OnHead(const HandlerHead& head) {
         if (SameHeaderName(header.first, "Location")) location = header.second;
     }
     if (IsRedirect(head.status) && !location.empty()) {
-        reader_->Finish();
         Redirect(head.status, head.status_text, head.headers, head.response, location);
         return;
     }
     if (handler_) {
         const std::string url = request_->GetURL();
+        const std::string method = request_->GetMethod();
+        CefRequest::HeaderMap headers;
+        request_->GetHeaderMap(headers);
         request_->SetReadOnly(false);
         const bool changed = handler_->OnResourceResponse(browser_.get(), frame_.get(),
                                                           request_.get(), head.response.get());
         request_->SetReadOnly(true);
-        const std::string new_url = request_->GetURL();
-        if (changed && new_url != url) {
-            reader_->Finish();
-            Redirect(307, "Internal Redirect", {{"Non-Authoritative-Reason", "Delegate"}}, nullptr,
-                     new_url);
-            return;
+        if (changed) {
+            const std::string new_url = request_->GetURL();
+            if (new_url != url) {
+                // A new address: a redirect there, as in CEF.
+                request_->RestoreURL(url);
+                Redirect(307, "Internal Redirect", {{"Non-Authoritative-Reason", "Delegate"}},
+                         nullptr, new_url);
+                return;
+            }
+            CefRequest::HeaderMap new_headers;
+            request_->GetHeaderMap(new_headers);
+            if (request_->GetMethod().ToString() != method || new_headers != headers) {
+                // Other changes restart the request, as in CEF: the engine's
+                // request, still paused, goes through the handlers again.
+                reader_->Finish();
+                reader_ = nullptr;
+                handler_ = nullptr;
+                Begin();
+                return;
+            }
         }
     }
     std::shared_ptr<ResourceLoad> self = shared_from_this();
@@ -216,7 +284,7 @@ void ResourceLoad::OnHead(const HandlerHead& head) {
 }
 
 void ResourceLoad::OnBody(const HandlerHead& head, cef_errorcode_t error, const std::string& body) {
-    reader_->Finish();
+    if (ended_) return;
     if (error != ERR_NONE) {
         Fail(error);
         return;
@@ -237,6 +305,7 @@ void ResourceLoad::OnBody(const HandlerHead& head, cef_errorcode_t error, const 
                   sent);
     Answered(head.status, ERR_NONE);
     Complete(head.response, ERR_NONE, static_cast<int64_t>(body.size()));
+    End();
 }
 
 void ResourceLoad::Redirect(int status, const std::string& status_text, HeaderList headers,
@@ -261,12 +330,14 @@ void ResourceLoad::Redirect(int status, const std::string& status_text, HeaderLi
     }
     if (!placed) headers.emplace_back("Location", url);
     FulfilRequest(browser_->session(), request_id_, status, status_text, headers, std::string());
+    End();
 }
 
 void ResourceLoad::Fail(cef_errorcode_t error) {
     FailRequest(browser_->session(), request_id_, EngineReason(error));
     Answered(0, error);
     Complete(nullptr, error, 0);
+    End();
 }
 
 void ResourceLoad::Complete(CefRefPtr<ResponseImpl> response, cef_errorcode_t error,

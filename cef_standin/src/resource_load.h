@@ -31,8 +31,15 @@ class ResourceLoad : public std::enable_shared_from_this<ResourceLoad> {
     // IO thread, after OnBeforeResourceLoad: |proceed| false cancels.
     void OnBeforeLoadDone(bool proceed);
 
+    // Any thread: the browser |browser_id| is gone; its requests still on
+    // their way are aborted (ERR_ABORTED), as CEF aborts them.
+    static void AbortAll(int browser_id);
+
   private:
     void Begin();
+    // The request is answered or aborted: nothing more is done for it.
+    void End();
+    void Abort();
     void Intercept();
     void OnHead(const HandlerHead& head);
     void OnBody(const HandlerHead& head, cef_errorcode_t error, const std::string& body);
@@ -53,6 +60,9 @@ class ResourceLoad : public std::enable_shared_from_this<ResourceLoad> {
     std::string scheme_;
     bool intercept_only_ = false;
     CefRefPtr<ResourceHandlerReader> reader_;
+    // The address before the handlers changed it.
+    std::string original_url_;
+    bool ended_ = false;
 };
 
 }  // namespace cef_standin
