@@ -148,9 +148,11 @@ void ResourceHandlerReader::ReadHead(HeadCallback done) {
 }
 
 void ResourceHandlerReader::Open() {
+    CefRefPtr<CefResourceHandler> handler = Handler();
+    if (!handler) return;
     CefRefPtr<OpenCallback> callback = new OpenCallback(this);
     bool handle_request = false;
-    if (handler_->Open(request_, handle_request, callback.get())) {
+    if (handler->Open(request_, handle_request, callback.get())) {
         if (handle_request) callback->Continue();
         return;
     }
@@ -162,12 +164,15 @@ void ResourceHandlerReader::Open() {
     // its own as CEF does.
     CefRefPtr<ResourceHandlerReader> self(this);
     OnIo([self, callback] {
-        if (!self->handler_->ProcessRequest(self->request_, callback.get())) callback->Cancel();
+        CefRefPtr<CefResourceHandler> handler = self->Handler();
+        if (!handler || !handler->ProcessRequest(self->request_, callback.get())) {
+            callback->Cancel();
+        }
     });
 }
 
 void ResourceHandlerReader::OnOpened(bool go_on) {
-    if (!head_done_) return;
+    if (!Handler()) return;
     if (!go_on) {
         HandlerHead head;
         head.error = ERR_FAILED;
@@ -179,11 +184,13 @@ void ResourceHandlerReader::OnOpened(bool go_on) {
 }
 
 void ResourceHandlerReader::GetHead() {
+    CefRefPtr<CefResourceHandler> handler = Handler();
+    if (!handler) return;
     HandlerHead head;
     CefRefPtr<ResponseImpl> response = new ResponseImpl();
     int64 length = -1;
     CefString redirect_url;
-    handler_->GetResponseHeaders(response.get(), length, redirect_url);
+    handler->GetResponseHeaders(response.get(), length, redirect_url);
     HeadCallback done = std::move(head_done_);
     head.error = response->GetError();
     if (head.error != ERR_NONE) {
@@ -238,11 +245,11 @@ void ResourceHandlerReader::ReadBody(BodyCallback done) {
 }
 
 void ResourceHandlerReader::ReadNext() {
-    while (body_done_) {
+    while (CefRefPtr<CefResourceHandler> handler = Handler()) {
         CefRefPtr<ReadCallback> callback = new ReadCallback(this);
         int bytes_read = 0;
-        const bool more = handler_->Read(buffer_.data(), static_cast<int>(buffer_.size()),
-                                         bytes_read, callback.get());
+        const bool more = handler->Read(buffer_.data(), static_cast<int>(buffer_.size()),
+                                        bytes_read, callback.get());
         if (more) {
             if (bytes_read <= 0) return;  // The callback answers later.
             callback->Disconnect();
@@ -262,11 +269,11 @@ void ResourceHandlerReader::ReadNext() {
 }
 
 void ResourceHandlerReader::ReadLegacy() {
-    while (body_done_) {
+    while (CefRefPtr<CefResourceHandler> handler = Handler()) {
         CefRefPtr<ReadResponseCallback> callback = new ReadResponseCallback(this);
         int bytes_read = 0;
-        const bool more = handler_->ReadResponse(buffer_.data(), static_cast<int>(buffer_.size()),
-                                                 bytes_read, callback.get());
+        const bool more = handler->ReadResponse(buffer_.data(), static_cast<int>(buffer_.size()),
+                                                bytes_read, callback.get());
         if (!more) {
             callback->Disconnect();
             EndBody(ERR_NONE);
@@ -279,7 +286,7 @@ void ResourceHandlerReader::ReadLegacy() {
 }
 
 void ResourceHandlerReader::OnRead(int bytes_read) {
-    if (!body_done_) return;
+    if (!Handler()) return;
     if (bytes_read > 0) {
         body_.append(buffer_.data(), static_cast<size_t>(bytes_read));
         ReadNext();
@@ -296,13 +303,19 @@ void ResourceHandlerReader::EndBody(cef_errorcode_t error) {
     OnIo([done, error, body] { done(error, *body); });
 }
 
+CefRefPtr<CefResourceHandler> ResourceHandlerReader::Handler() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handler_;
+}
+
 void ResourceHandlerReader::Finish() {
-    if (finished_) return;
-    finished_ = true;
-    head_done_ = nullptr;
-    body_done_ = nullptr;
-    CefRefPtr<CefResourceHandler> handler = handler_;
-    OnIo([handler] { handler->Cancel(); });
+    CefRefPtr<CefResourceHandler> handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handler.swap(handler_);
+    }
+    // Callbacks the handler still holds lead here, no longer to the handler.
+    if (handler) OnIo([handler] { handler->Cancel(); });
 }
 
 }  // namespace cef_standin

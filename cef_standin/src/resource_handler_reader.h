@@ -7,6 +7,7 @@
 #define CEF_STANDIN_SRC_RESOURCE_HANDLER_READER_H_
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,18 +54,20 @@ class ResourceHandlerReader : public CefBaseRefCounted {
     void ReadLegacy();
 
   private:
+    // The handler, null once finished.
+    CefRefPtr<CefResourceHandler> Handler();
     void Open();
     void GetHead();
     void ReadNext();
     void EndBody(cef_errorcode_t error);
 
+    std::mutex mutex_;
     CefRefPtr<CefResourceHandler> handler_;
     const CefRefPtr<CefRequest> request_;
     HeadCallback head_done_;
     BodyCallback body_done_;
     std::string body_;
     std::vector<char> buffer_;
-    bool finished_ = false;
 
   private:
     IMPLEMENT_REFCOUNTING(ResourceHandlerReader);

@@ -121,6 +121,7 @@ void ResourceLoad::End() {
     reader_ = nullptr;
     handler_ = nullptr;
     scheme_factory_ = nullptr;
+    filter_ = nullptr;
     auto it = Live().find(browser_->GetIdentifier());
     if (it == Live().end()) return;
     it->second.erase(shared_from_this());
@@ -130,7 +131,7 @@ void ResourceLoad::End() {
 void ResourceLoad::Abort() {
     if (ended_) return;
     FailRequest(browser_->session(), request_id_, "Aborted");
-    Complete(nullptr, ERR_ABORTED, 0);
+    Complete(response_, ERR_ABORTED, 0);
     End();
 }
 
@@ -277,6 +278,11 @@ void ResourceLoad::OnHead(const HandlerHead& head) {
             }
         }
     }
+    response_ = head.response;
+    if (handler_) {
+        filter_ = handler_->GetResourceResponseFilter(browser_.get(), frame_.get(), request_.get(),
+                                                      head.response.get());
+    }
     std::shared_ptr<ResourceLoad> self = shared_from_this();
     reader_->ReadBody([self, head](cef_errorcode_t error, const std::string& body) {
         self->OnBody(head, error, body);
@@ -290,13 +296,9 @@ void ResourceLoad::OnBody(const HandlerHead& head, cef_errorcode_t error, const 
         return;
     }
     std::string sent = body;
-    CefRefPtr<CefResponseFilter> filter =
-        handler_ ? handler_->GetResourceResponseFilter(browser_.get(), frame_.get(), request_.get(),
-                                                       head.response.get())
-                 : nullptr;
-    if (filter && filter->InitFilter()) {
+    if (filter_ && filter_->InitFilter()) {
         sent.clear();
-        if (!RunFilter(filter, body, sent)) {
+        if (!RunFilter(filter_, body, sent)) {
             Fail(ERR_CONTENT_DECODING_FAILED);
             return;
         }
@@ -336,13 +338,14 @@ void ResourceLoad::Redirect(int status, const std::string& status_text, HeaderLi
 void ResourceLoad::Fail(cef_errorcode_t error) {
     FailRequest(browser_->session(), request_id_, EngineReason(error));
     Answered(0, error);
-    Complete(nullptr, error, 0);
+    Complete(response_, error, 0);
     End();
 }
 
 void ResourceLoad::Complete(CefRefPtr<ResponseImpl> response, cef_errorcode_t error,
                             int64_t length) {
     if (!handler_) return;
+    request_->SetReadOnly(true);
     CefRefPtr<ResponseImpl> completed = new ResponseImpl();
     if (response) {
         CefResponse::HeaderMap headers;

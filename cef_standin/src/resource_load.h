@@ -60,6 +60,9 @@ class ResourceLoad : public std::enable_shared_from_this<ResourceLoad> {
     std::string scheme_;
     bool intercept_only_ = false;
     CefRefPtr<ResourceHandlerReader> reader_;
+    // The handler's answer once its head is read.
+    CefRefPtr<ResponseImpl> response_;
+    CefRefPtr<CefResponseFilter> filter_;
     // The address before the handlers changed it.
     std::string original_url_;
     bool ended_ = false;
