@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "json_text.h"
+#include "post_data.h"
 #include "request_impl.h"
 
 namespace cef_standin {
@@ -68,6 +69,10 @@ void ContinueRequest(DevToolsSession& session, const std::string& request_id,
     if (request.url_changed()) params += ",\"url\":" + JsonQuote(request.GetURL().ToString());
     if (request.method_changed()) {
         params += ",\"method\":" + JsonQuote(request.GetMethod().ToString());
+    }
+    if (request.post_data_changed()) {
+        params +=
+            ",\"postData\":" + JsonQuote(Base64Encode(BytesOfPostData(request.GetPostData())));
     }
     if (request.headers_changed()) {
         CefRequest::HeaderMap headers;

@@ -81,13 +81,24 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
     }
     if (params.HasMember("responseStatusCode") || params.HasMember("responseErrorReason")) {
         const std::string error = JsonGetString(params, "responseErrorReason");
-        if (error.empty()) {
-            session_->SendAsync("Fetch.continueRequest", Quoted(request_id) + "}");
-        } else {
-            session_->SendAsync("Fetch.failRequest",
-                                Quoted(request_id) + ",\"errorReason\":" + JsonQuote(error) + "}");
-        }
         const int status = static_cast<int>(JsonGetInt(params, "responseStatusCode", 0));
+        HeaderList response_headers;
+        auto header_list = params.FindMember("responseHeaders");
+        if (header_list != params.MemberEnd() && header_list->value.IsArray()) {
+            for (const auto& header : header_list->value.GetArray()) {
+                response_headers.emplace_back(JsonGetString(header, "name"),
+                                              JsonGetString(header, "value"));
+            }
+        }
+        if (!ResourceLoad::TakeResponse(session_->session_id(), request_id, status,
+                                        JsonGetString(params, "responseStatusText"),
+                                        response_headers, error)) {
+            if (error.empty()) {
+                session_->SendAsync("Fetch.continueRequest", Quoted(request_id) + "}");
+            } else {
+                FailRequest(*session_, request_id, error);
+            }
+        }
         const std::string frame_id = frame->engine_id();
         CefRefPtr<BrowserImpl> self(this);
         Runtime::Get()->ui().Post([self, frame_id, status, error, url] {
@@ -120,6 +131,7 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
     CefRefPtr<RequestImpl> cef_request =
         new RequestImpl(RequestIdentifier(request_id), url, JsonGetString(request, "method"),
                         headers, ResourceTypeFromEngine(type, frame->IsMain()));
+    cef_request->SetSentBody(PostBody(request));
     CefRefPtr<BrowserImpl> self(this);
     Runtime* runtime = Runtime::Get();
     if (type != "Document") {

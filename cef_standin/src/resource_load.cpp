@@ -1,10 +1,12 @@
 #include "resource_load.h"
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "json_text.h"
 #include "runtime.h"
 #include "scheme_handlers.h"
 
@@ -84,6 +86,49 @@ std::map<int, std::set<std::shared_ptr<ResourceLoad>>>& Live() {
     return *live;
 }
 
+// Documents gone to the network whose answer a handler waits for, by
+// session and request.
+std::mutex g_awaiting_mutex;
+std::map<std::string, std::shared_ptr<ResourceLoad>>& Awaiting() {
+    static auto* awaiting = new std::map<std::string, std::shared_ptr<ResourceLoad>>();
+    return *awaiting;
+}
+
+std::string AwaitingKey(const std::string& session_id, const std::string& request_id) {
+    return session_id + "/" + request_id;
+}
+
+// CEF's error code for the engine's reason (Network.ErrorReason).
+cef_errorcode_t ErrorOfReason(const std::string& reason) {
+    static const cef_errorcode_t kCodes[] = {
+        ERR_ABORTED,
+        ERR_TIMED_OUT,
+        ERR_ACCESS_DENIED,
+        ERR_CONNECTION_CLOSED,
+        ERR_CONNECTION_RESET,
+        ERR_CONNECTION_REFUSED,
+        ERR_CONNECTION_ABORTED,
+        ERR_CONNECTION_FAILED,
+        ERR_NAME_NOT_RESOLVED,
+        ERR_INTERNET_DISCONNECTED,
+        ERR_ADDRESS_UNREACHABLE,
+        ERR_BLOCKED_BY_CLIENT,
+        ERR_BLOCKED_BY_RESPONSE,
+    };
+    for (cef_errorcode_t code : kCodes) {
+        if (EngineReason(code) == reason) return code;
+    }
+    return ERR_FAILED;
+}
+
+// The address of the document each frame was last sent, by browser and
+// frame, IO thread only: a frame's own address is known only once the UI
+// thread has heard of its commit, after its first requests may come.
+std::map<int, std::map<std::string, std::string>>& Documents() {
+    static auto* documents = new std::map<int, std::map<std::string, std::string>>();
+    return *documents;
+}
+
 bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -106,6 +151,7 @@ void ResourceLoad::AbortAll(int browser_id) {
     Runtime* runtime = Runtime::Get();
     if (!runtime) return;
     runtime->io().Post([browser_id] {
+        Documents().erase(browser_id);
         auto it = Live().find(browser_id);
         if (it == Live().end()) return;
         std::set<std::shared_ptr<ResourceLoad>> loads;
@@ -115,8 +161,96 @@ void ResourceLoad::AbortAll(int browser_id) {
     });
 }
 
+bool ResourceLoad::TakeResponse(const std::string& session_id, const std::string& request_id,
+                                int status, const std::string& status_text,
+                                const HeaderList& headers, const std::string& error) {
+    std::shared_ptr<ResourceLoad> load;
+    {
+        std::lock_guard<std::mutex> lock(g_awaiting_mutex);
+        auto it = Awaiting().find(AwaitingKey(session_id, request_id));
+        if (it == Awaiting().end()) return false;
+        load = it->second;
+        Awaiting().erase(it);
+    }
+    Runtime* runtime = Runtime::Get();
+    if (!runtime) return false;
+    return runtime->io().Post([load, status, status_text, headers, error] {
+        load->OnNetworkResponse(status, status_text, headers, error);
+    });
+}
+
+void ResourceLoad::OnNetworkResponse(int status, const std::string& status_text,
+                                     const HeaderList& headers, const std::string& error) {
+    if (ended_) {
+        FailRequest(browser_->session(), request_id_, "Aborted");
+        return;
+    }
+    if (!error.empty()) {
+        FailRequest(browser_->session(), request_id_, error);
+        Complete(nullptr, ErrorOfReason(error), 0);
+        End();
+        return;
+    }
+    response_ = new ResponseImpl();
+    response_->SetFromEngine(status, status_text, headers);
+    response_->SetReadOnly(true);
+    std::string location;
+    int64_t length = 0;
+    for (const auto& header : headers) {
+        if (SameHeaderName(header.first, "Location")) location = header.second;
+        if (SameHeaderName(header.first, "Content-Length"))
+            length = std::strtoll(header.second.c_str(), nullptr, 10);
+    }
+    if (IsRedirect(status) && !location.empty()) {
+        CefString new_url = location;
+        handler_->OnResourceRedirect(browser_.get(), frame_.get(), request_.get(), response_.get(),
+                                     new_url);
+        if (new_url.ToString() != location) {
+            Redirect(status, status_text, headers, response_, new_url.ToString());
+            return;
+        }
+        browser_->session().SendAsync("Fetch.continueRequest",
+                                      "{\"requestId\":" + JsonQuote(request_id_) + "}");
+        End();
+        return;
+    }
+    const std::string url = request_->GetURL();
+    request_->SetReadOnly(false);
+    const bool changed =
+        handler_->OnResourceResponse(browser_.get(), frame_.get(), request_.get(), response_.get());
+    request_->SetReadOnly(true);
+    if (changed && request_->GetURL().ToString() != url) {
+        const std::string new_url = request_->GetURL();
+        request_->RestoreURL(url);
+        Redirect(307, "Internal Redirect", {{"Non-Authoritative-Reason", "Delegate"}}, nullptr,
+                 new_url);
+        return;
+    }
+    browser_->session().SendAsync("Fetch.continueRequest",
+                                  "{\"requestId\":" + JsonQuote(request_id_) + "}");
+    Complete(response_, ERR_NONE, length);
+    End();
+}
+
+void ResourceLoad::NoteDocument() {
+    Documents()[browser_->GetIdentifier()][frame_->engine_id()] = request_->GetURL();
+}
+
+std::string ResourceLoad::DocumentOf(CefRefPtr<FrameImpl> frame) {
+    auto browser = Documents().find(browser_->GetIdentifier());
+    if (browser != Documents().end()) {
+        auto document = browser->second.find(frame->engine_id());
+        if (document != browser->second.end()) return document->second;
+    }
+    return frame->GetURL();
+}
+
 void ResourceLoad::End() {
     ended_ = true;
+    {
+        std::lock_guard<std::mutex> lock(g_awaiting_mutex);
+        Awaiting().erase(AwaitingKey(browser_->session().session_id(), request_id_));
+    }
     if (reader_) reader_->Finish();
     reader_ = nullptr;
     handler_ = nullptr;
@@ -157,7 +291,7 @@ void ResourceLoad::Begin() {
         // A navigation's initiator is the browser (an opaque origin); a
         // resource's, its frame's document.
         const std::string initiator =
-            is_navigation_ ? std::string("null") : OriginOf(frame_->GetURL());
+            is_navigation_ ? std::string("null") : OriginOf(DocumentOf(frame_));
         handler_ = request_handler->GetResourceRequestHandler(browser_.get(), frame_.get(),
                                                               request_.get(), is_navigation_, false,
                                                               initiator, intercept_only_);
@@ -167,6 +301,7 @@ void ResourceLoad::Begin() {
     if (handler_) handler_->GetCookieAccessFilter(browser_.get(), frame_.get(), request_.get());
     if (!handler_ && !scheme_factory_) {
         ContinueRequest(browser_->session(), request_id_, *request_);
+        if (is_navigation_) NoteDocument();
         End();
         return;
     }
@@ -224,8 +359,16 @@ void ResourceLoad::Intercept() {
             Fail(ERR_UNKNOWN_URL_SCHEME);
             return;
         }
+        if (is_navigation_ && handler_) {
+            // The response handlers see the network's answer, which the
+            // engine pauses for documents.
+            std::lock_guard<std::mutex> lock(g_awaiting_mutex);
+            Awaiting()[AwaitingKey(browser_->session().session_id(), request_id_)] =
+                shared_from_this();
+        }
         ContinueRequest(browser_->session(), request_id_, *request_);
-        End();
+        if (is_navigation_) NoteDocument();
+        if (!is_navigation_ || !handler_) End();
         return;
     }
     reader_ = new ResourceHandlerReader(resource_handler, request_.get());
@@ -252,6 +395,7 @@ void ResourceLoad::OnHead(const HandlerHead& head) {
         const std::string method = request_->GetMethod();
         CefRequest::HeaderMap headers;
         request_->GetHeaderMap(headers);
+        CefRefPtr<CefPostData> post_data = request_->GetPostData();
         request_->SetReadOnly(false);
         const bool changed = handler_->OnResourceResponse(browser_.get(), frame_.get(),
                                                           request_.get(), head.response.get());
@@ -267,7 +411,8 @@ void ResourceLoad::OnHead(const HandlerHead& head) {
             }
             CefRequest::HeaderMap new_headers;
             request_->GetHeaderMap(new_headers);
-            if (request_->GetMethod().ToString() != method || new_headers != headers) {
+            if (request_->GetMethod().ToString() != method || new_headers != headers ||
+                request_->GetPostData() != post_data) {
                 // Other changes restart the request, as in CEF: the engine's
                 // request, still paused, goes through the handlers again.
                 reader_->Finish();
@@ -305,6 +450,7 @@ void ResourceLoad::OnBody(const HandlerHead& head, cef_errorcode_t error, const 
     }
     FulfilRequest(browser_->session(), request_id_, head.status, head.status_text, head.headers,
                   sent);
+    if (is_navigation_) NoteDocument();
     Answered(head.status, ERR_NONE);
     Complete(head.response, ERR_NONE, static_cast<int64_t>(body.size()));
     End();
@@ -332,6 +478,7 @@ void ResourceLoad::Redirect(int status, const std::string& status_text, HeaderLi
     }
     if (!placed) headers.emplace_back("Location", url);
     FulfilRequest(browser_->session(), request_id_, status, status_text, headers, std::string());
+    Answered(status, ERR_NONE);
     End();
 }
 

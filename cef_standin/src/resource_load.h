@@ -31,12 +31,27 @@ class ResourceLoad : public std::enable_shared_from_this<ResourceLoad> {
     // IO thread, after OnBeforeResourceLoad: |proceed| false cancels.
     void OnBeforeLoadDone(bool proceed);
 
+    // Reader thread: the answer (status, text, headers) or the engine's
+    // error (Network.ErrorReason) of the document |request_id| of the
+    // session |session_id|, which went to the network. False when no load
+    // waits for it; otherwise the load answers the engine.
+    static bool TakeResponse(const std::string& session_id, const std::string& request_id,
+                             int status, const std::string& status_text, const HeaderList& headers,
+                             const std::string& error);
+
     // Any thread: the browser |browser_id| is gone; its requests still on
     // their way are aborted (ERR_ABORTED), as CEF aborts them.
     static void AbortAll(int browser_id);
 
   private:
     void Begin();
+    // A navigation of |frame_| was sent on: its address is the frame's.
+    void NoteDocument();
+    // The address of |frame|'s document as last sent.
+    std::string DocumentOf(CefRefPtr<FrameImpl> frame);
+    // IO thread: the network's answer of a document that a handler saw.
+    void OnNetworkResponse(int status, const std::string& status_text, const HeaderList& headers,
+                           const std::string& error);
     // The request is answered or aborted: nothing more is done for it.
     void End();
     void Abort();

@@ -78,8 +78,6 @@ CefRefPtr<CefRequestContext> CefRequestContext::CreateContext(CefRefPtr<CefReque
     return nullptr;
 }
 CefRefPtr<CefRequest> CefRequest::Create() { return nullptr; }
-CefRefPtr<CefPostData> CefPostData::Create() { return nullptr; }
-CefRefPtr<CefPostDataElement> CefPostDataElement::Create() { return nullptr; }
 CefRefPtr<CefURLRequest> CefURLRequest::Create(CefRefPtr<CefRequest>,
                                                CefRefPtr<CefURLRequestClient>,
                                                CefRefPtr<CefRequestContext>) {
