@@ -110,26 +110,39 @@ void FulfilRequest(DevToolsSession& session, const std::string& request_id, int 
     session.SendAsync("Fetch.fulfillRequest", params + "}");
 }
 
+namespace {
+
+// CEF's error codes and the engine's reasons (Network.ErrorReason) for them.
+const std::pair<cef_errorcode_t, const char*> kReasons[] = {
+    {ERR_ABORTED, "Aborted"},
+    {ERR_TIMED_OUT, "TimedOut"},
+    {ERR_ACCESS_DENIED, "AccessDenied"},
+    {ERR_CONNECTION_CLOSED, "ConnectionClosed"},
+    {ERR_CONNECTION_RESET, "ConnectionReset"},
+    {ERR_CONNECTION_REFUSED, "ConnectionRefused"},
+    {ERR_CONNECTION_ABORTED, "ConnectionAborted"},
+    {ERR_CONNECTION_FAILED, "ConnectionFailed"},
+    {ERR_NAME_NOT_RESOLVED, "NameNotResolved"},
+    {ERR_INTERNET_DISCONNECTED, "InternetDisconnected"},
+    {ERR_ADDRESS_UNREACHABLE, "AddressUnreachable"},
+    {ERR_BLOCKED_BY_CLIENT, "BlockedByClient"},
+    {ERR_BLOCKED_BY_RESPONSE, "BlockedByResponse"},
+};
+
+}  // namespace
+
 std::string EngineReason(cef_errorcode_t code) {
-    static const std::pair<cef_errorcode_t, const char*> kReasons[] = {
-        {ERR_ABORTED, "Aborted"},
-        {ERR_TIMED_OUT, "TimedOut"},
-        {ERR_ACCESS_DENIED, "AccessDenied"},
-        {ERR_CONNECTION_CLOSED, "ConnectionClosed"},
-        {ERR_CONNECTION_RESET, "ConnectionReset"},
-        {ERR_CONNECTION_REFUSED, "ConnectionRefused"},
-        {ERR_CONNECTION_ABORTED, "ConnectionAborted"},
-        {ERR_CONNECTION_FAILED, "ConnectionFailed"},
-        {ERR_NAME_NOT_RESOLVED, "NameNotResolved"},
-        {ERR_INTERNET_DISCONNECTED, "InternetDisconnected"},
-        {ERR_ADDRESS_UNREACHABLE, "AddressUnreachable"},
-        {ERR_BLOCKED_BY_CLIENT, "BlockedByClient"},
-        {ERR_BLOCKED_BY_RESPONSE, "BlockedByResponse"},
-    };
     for (const auto& reason : kReasons) {
         if (reason.first == code) return reason.second;
     }
     return "Failed";
+}
+
+cef_errorcode_t ErrorOfEngineReason(const std::string& reason) {
+    for (const auto& entry : kReasons) {
+        if (reason == entry.second) return entry.first;
+    }
+    return ERR_FAILED;
 }
 
 }  // namespace cef_standin

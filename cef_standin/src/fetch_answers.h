@@ -30,6 +30,8 @@ void FulfilRequest(DevToolsSession& session, const std::string& request_id, int 
 
 // The engine's reason (Network.ErrorReason) for CEF's error |code|.
 std::string EngineReason(cef_errorcode_t code);
+// CEF's error code for the engine's reason.
+cef_errorcode_t ErrorOfEngineReason(const std::string& reason);
 
 }  // namespace cef_standin
 

@@ -98,29 +98,6 @@ std::string AwaitingKey(const std::string& session_id, const std::string& reques
     return session_id + "/" + request_id;
 }
 
-// CEF's error code for the engine's reason (Network.ErrorReason).
-cef_errorcode_t ErrorOfReason(const std::string& reason) {
-    static const cef_errorcode_t kCodes[] = {
-        ERR_ABORTED,
-        ERR_TIMED_OUT,
-        ERR_ACCESS_DENIED,
-        ERR_CONNECTION_CLOSED,
-        ERR_CONNECTION_RESET,
-        ERR_CONNECTION_REFUSED,
-        ERR_CONNECTION_ABORTED,
-        ERR_CONNECTION_FAILED,
-        ERR_NAME_NOT_RESOLVED,
-        ERR_INTERNET_DISCONNECTED,
-        ERR_ADDRESS_UNREACHABLE,
-        ERR_BLOCKED_BY_CLIENT,
-        ERR_BLOCKED_BY_RESPONSE,
-    };
-    for (cef_errorcode_t code : kCodes) {
-        if (EngineReason(code) == reason) return code;
-    }
-    return ERR_FAILED;
-}
-
 // The address of the document each frame was last sent, by browser and
 // frame, IO thread only: a frame's own address is known only once the UI
 // thread has heard of its commit, after its first requests may come.
@@ -187,7 +164,7 @@ void ResourceLoad::OnNetworkResponse(int status, const std::string& status_text,
     }
     if (!error.empty()) {
         FailRequest(browser_->session(), request_id_, error);
-        Complete(nullptr, ErrorOfReason(error), 0);
+        Complete(nullptr, ErrorOfEngineReason(error), 0);
         End();
         return;
     }
