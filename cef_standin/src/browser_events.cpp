@@ -67,6 +67,8 @@ void BrowserImpl::OnFrameStoppedLoading(const std::string& frame_id) {
     CefRefPtr<FrameImpl> frame;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // A page closing stops its loads without ending them, as in CEF.
+        if (closing_) return;
         auto it = frames_.find(frame_id);
         if (it == frames_.end() || !it->second->load_pending) return;
         frame = it->second;

@@ -3,6 +3,7 @@
 #include "browser_window.h"
 #include "json_text.h"
 #include "page_bootstrap.h"
+#include "resource_load.h"
 #include "runtime.h"
 #include "wide_text.h"
 
@@ -278,6 +279,7 @@ void BrowserImpl::Finish() {
         entry.second->Invalidate();
     }
     if (devtools) devtools->CloseBrowser(true);
+    ResourceLoad::AbortAll(id_);
     runtime->RemoveBrowser(id_);
 }
 

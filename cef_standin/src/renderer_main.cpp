@@ -128,6 +128,8 @@ class RendererBrowser : public BrowserDefaults {
 };
 
 int RendererProcess::Run() {
+    // The renderer's script engine is ready before any context exists.
+    if (handler_) handler_->OnWebKitInitialized();
     RunRendererThread([this](std::string& text) { return channel_.Read(text); },
                       [this](const std::string& text) { Handle(text); });
     return 0;

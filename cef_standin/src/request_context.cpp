@@ -3,6 +3,7 @@
 #include "include/cef_request_context.h"
 #include "include/cef_request_context_handler.h"
 #include "request_context_defaults.h"
+#include "scheme_handlers.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ class RequestContextImpl : public cef_standin::RequestContextDefaults {
         }
         error = "preference is not supported";
         return false;
+    }
+
+    bool RegisterSchemeHandlerFactory(const CefString& scheme_name, const CefString& domain_name,
+                                      CefRefPtr<CefSchemeHandlerFactory> factory) override {
+        return cef_standin::RegisterSchemeHandlerFactory(scheme_name, domain_name, factory);
+    }
+    bool ClearSchemeHandlerFactories() override {
+        return cef_standin::ClearSchemeHandlerFactories();
     }
 
   private:

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "post_data.h"
+
 namespace cef_standin {
 namespace {
 
@@ -90,6 +92,32 @@ uint64_t RequestImpl::GetIdentifier() { return id_; }
 void RequestImpl::SetReadOnly(bool read_only) {
     std::lock_guard<std::mutex> lock(mutex_);
     read_only_ = read_only;
+}
+
+CefRefPtr<CefPostData> RequestImpl::GetPostData() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return post_data_;
+}
+
+void RequestImpl::SetPostData(CefRefPtr<CefPostData> postData) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (read_only_) return;
+    post_data_ = postData;
+    post_data_changed_ = true;
+}
+
+void RequestImpl::SetSentBody(const std::string& body) {
+    if (body.empty()) return;
+    CefRefPtr<PostDataImpl> post_data = PostDataOfBytes(body);
+    post_data->SetReadOnly(true);
+    std::lock_guard<std::mutex> lock(mutex_);
+    post_data_ = post_data.get();
+}
+
+void RequestImpl::RestoreURL(const CefString& url) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    url_ = url;
+    url_changed_ = false;
 }
 
 cef_resource_type_t ResourceTypeFromEngine(const std::string& type, bool main_frame) {

@@ -4,6 +4,7 @@
 #define CEF_STANDIN_SRC_REQUEST_IMPL_H_
 
 #include <mutex>
+#include <string>
 
 #include "include/cef_request.h"
 #include "request_defaults.h"
@@ -26,11 +27,18 @@ class RequestImpl : public RequestDefaults {
     void SetHeaderByName(const CefString& name, const CefString& value, bool overwrite) override;
     ResourceType GetResourceType() override;
     uint64_t GetIdentifier() override;
+    CefRefPtr<CefPostData> GetPostData() override;
+    void SetPostData(CefRefPtr<CefPostData> postData) override;
 
     void SetReadOnly(bool read_only);
+    // Puts |url| back as the request's address, as if it had never changed.
+    void RestoreURL(const CefString& url);
     bool url_changed() const { return url_changed_; }
     bool method_changed() const { return method_changed_; }
     bool headers_changed() const { return headers_changed_; }
+    bool post_data_changed() const { return post_data_changed_; }
+    // The body the engine sent with the request (read-only, as in CEF).
+    void SetSentBody(const std::string& body);
 
   private:
     std::mutex mutex_;
@@ -43,6 +51,8 @@ class RequestImpl : public RequestDefaults {
     bool url_changed_ = false;
     bool method_changed_ = false;
     bool headers_changed_ = false;
+    CefRefPtr<CefPostData> post_data_;
+    bool post_data_changed_ = false;
 
   private:
     IMPLEMENT_REFCOUNTING(RequestImpl);

@@ -1,19 +1,16 @@
 // Requests of a browser's page, paused by the engine before they are sent:
 // document requests go to OnBeforeBrowse on the UI thread, then every
-// request goes to OnBeforeResourceLoad on the IO thread; the handlers'
-// decision and header edits are what the engine sends. Requests to the
-// reserved path carry the page side of native script functions.
-#include <windows.h>
-#include <wincrypt.h>
-
-#include <algorithm>
-#include <cstring>
-#include <utility>
-#include <vector>
+// request goes through the client's resource handlers on the IO thread
+// (resource_load.h). Requests to the reserved path carry the page side of
+// native script functions.
+#include <atomic>
+#include <cstdlib>
 
 #include "browser_impl.h"
+#include "fetch_answers.h"
 #include "json_text.h"
 #include "request_impl.h"
+#include "resource_load.h"
 #include "runtime.h"
 
 namespace cef_standin {
@@ -29,32 +26,6 @@ std::string PathOf(const std::string& url) {
     return path == std::string::npos ? std::string() : url.substr(path);
 }
 
-std::string Base64Encode(const std::string& bytes) {
-    if (bytes.empty()) return {};
-    DWORD size = 0;
-    const DWORD flags = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
-    CryptBinaryToStringA(reinterpret_cast<const BYTE*>(bytes.data()),
-                         static_cast<DWORD>(bytes.size()), flags, nullptr, &size);
-    std::string out(size, '\0');
-    CryptBinaryToStringA(reinterpret_cast<const BYTE*>(bytes.data()),
-                         static_cast<DWORD>(bytes.size()), flags, &out[0], &size);
-    out.resize(size);
-    return out;
-}
-
-std::string Base64Decode(const std::string& text) {
-    DWORD size = 0;
-    if (!CryptStringToBinaryA(text.c_str(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
-                              nullptr, &size, nullptr, nullptr)) {
-        return {};
-    }
-    std::string out(size, '\0');
-    CryptStringToBinaryA(text.c_str(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
-                         reinterpret_cast<BYTE*>(&out[0]), &size, nullptr, nullptr);
-    out.resize(size);
-    return out;
-}
-
 std::string PostBody(const rapidjson::Value& request) {
     auto post = request.FindMember("postData");
     if (post != request.MemberEnd() && post->value.IsString()) return post->value.GetString();
@@ -67,91 +38,32 @@ std::string PostBody(const rapidjson::Value& request) {
     return body;
 }
 
+// The engine fetches a page's icon on its own (type "Other", asking for an
+// image); CEF 109 never loads icons, so its clients never see such requests.
+bool IsEngineIcon(const std::string& type, const CefRequest::HeaderMap& headers) {
+    if (type != "Other") return false;
+    for (const auto& header : headers) {
+        if (header.first == "Accept") return header.second.ToString().compare(0, 6, "image/") == 0;
+    }
+    return false;
+}
+
+// As in CEF, a request keeps its identifier through its redirects: the
+// engine numbers a request's interceptions "interception-job-<n>.<redirect>".
+uint64_t RequestIdentifier(const std::string& request_id) {
+    static std::atomic<uint64_t> next_other{uint64_t{1} << 40};
+    const size_t dash = request_id.rfind('-');
+    const size_t dot = request_id.rfind('.');
+    if (dash == std::string::npos || dot == std::string::npos || dot < dash + 2) {
+        return next_other++;
+    }
+    const uint64_t number = std::strtoull(request_id.c_str() + dash + 1, nullptr, 10);
+    return number > 0 ? number : next_other++;
+}
+
 std::string Quoted(const std::string& request_id) {
     return "{\"requestId\":" + JsonQuote(request_id);
 }
-
-void FailRequest(DevToolsSession& session, const std::string& request_id) {
-    session.SendAsync("Fetch.failRequest", Quoted(request_id) + ",\"errorReason\":\"Aborted\"}");
-}
-
-// Sends the request on with what the handlers changed. As in CEF, the
-// header map's entries are applied one after another, so of several values
-// of one name (compared without case) the last one is sent.
-void ContinueRequest(DevToolsSession& session, const std::string& request_id,
-                     RequestImpl& request) {
-    std::string params = Quoted(request_id);
-    if (request.url_changed()) params += ",\"url\":" + JsonQuote(request.GetURL().ToString());
-    if (request.method_changed()) {
-        params += ",\"method\":" + JsonQuote(request.GetMethod().ToString());
-    }
-    if (request.headers_changed()) {
-        CefRequest::HeaderMap headers;
-        request.GetHeaderMap(headers);
-        std::vector<std::pair<std::string, std::string>> applied;
-        for (const auto& header : headers) {
-            const std::string name = header.first.ToString();
-            auto same = std::find_if(applied.begin(), applied.end(), [&name](const auto& entry) {
-                return _stricmp(entry.first.c_str(), name.c_str()) == 0;
-            });
-            if (same == applied.end()) {
-                applied.emplace_back(name, header.second.ToString());
-            } else {
-                same->second = header.second.ToString();
-            }
-        }
-        params += ",\"headers\":[";
-        for (size_t i = 0; i < applied.size(); ++i) {
-            if (i > 0) params += ",";
-            params += "{\"name\":" + JsonQuote(applied[i].first) +
-                      ",\"value\":" + JsonQuote(applied[i].second) + "}";
-        }
-        params += "]";
-    }
-    session.SendAsync("Fetch.continueRequest", params + "}");
-}
-
-class ResourceCallback : public CefCallback {
-  public:
-    // |document_frame| is the frame of a document request, else null.
-    ResourceCallback(CefRefPtr<BrowserImpl> browser, std::string request_id,
-                     CefRefPtr<RequestImpl> request, CefRefPtr<FrameImpl> document_frame)
-        : browser_(browser),
-          request_id_(std::move(request_id)),
-          request_(request),
-          document_frame_(document_frame) {}
-
-    void Continue() override { Finish(true); }
-    void Cancel() override { Finish(false); }
-
-  private:
-    void Finish(bool proceed) {
-        CefRefPtr<BrowserImpl> browser;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            browser.swap(browser_);
-        }
-        if (!browser) return;
-        request_->SetReadOnly(true);
-        if (proceed) {
-            ContinueRequest(browser->session(), request_id_, *request_);
-            return;
-        }
-        FailRequest(browser->session(), request_id_);
-        if (!document_frame_) return;
-        const std::string frame_id = document_frame_->engine_id();
-        const std::string url = request_->GetURL();
-        Runtime::Get()->ui().Post(
-            [browser, frame_id, url] { browser->OnDocumentAnswered(frame_id, 0, "Aborted", url); });
-    }
-
-    std::mutex mutex_;
-    CefRefPtr<BrowserImpl> browser_;
-    const std::string request_id_;
-    const CefRefPtr<RequestImpl> request_;
-    const CefRefPtr<FrameImpl> document_frame_;
-    IMPLEMENT_REFCOUNTING(ResourceCallback);
-};
 
 }  // namespace
 
@@ -169,13 +81,24 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
     }
     if (params.HasMember("responseStatusCode") || params.HasMember("responseErrorReason")) {
         const std::string error = JsonGetString(params, "responseErrorReason");
-        if (error.empty()) {
-            session_->SendAsync("Fetch.continueRequest", Quoted(request_id) + "}");
-        } else {
-            session_->SendAsync("Fetch.failRequest",
-                                Quoted(request_id) + ",\"errorReason\":" + JsonQuote(error) + "}");
-        }
         const int status = static_cast<int>(JsonGetInt(params, "responseStatusCode", 0));
+        HeaderList response_headers;
+        auto header_list = params.FindMember("responseHeaders");
+        if (header_list != params.MemberEnd() && header_list->value.IsArray()) {
+            for (const auto& header : header_list->value.GetArray()) {
+                response_headers.emplace_back(JsonGetString(header, "name"),
+                                              JsonGetString(header, "value"));
+            }
+        }
+        if (!ResourceLoad::TakeResponse(session_->session_id(), request_id, status,
+                                        JsonGetString(params, "responseStatusText"),
+                                        response_headers, error)) {
+            if (error.empty()) {
+                session_->SendAsync("Fetch.continueRequest", Quoted(request_id) + "}");
+            } else {
+                FailRequest(*session_, request_id, error);
+            }
+        }
         const std::string frame_id = frame->engine_id();
         CefRefPtr<BrowserImpl> self(this);
         Runtime::Get()->ui().Post([self, frame_id, status, error, url] {
@@ -201,10 +124,14 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
         }
     }
     const std::string type = JsonGetString(params, "resourceType");
-    static std::atomic<uint64_t> next_request_id{1};
+    if (IsEngineIcon(type, headers)) {
+        FailRequest(*session_, request_id, "Aborted");
+        return;
+    }
     CefRefPtr<RequestImpl> cef_request =
-        new RequestImpl(next_request_id++, url, JsonGetString(request, "method"), headers,
-                        ResourceTypeFromEngine(type, frame->IsMain()));
+        new RequestImpl(RequestIdentifier(request_id), url, JsonGetString(request, "method"),
+                        headers, ResourceTypeFromEngine(type, frame->IsMain()));
+    cef_request->SetSentBody(PostBody(request));
     CefRefPtr<BrowserImpl> self(this);
     Runtime* runtime = Runtime::Get();
     if (type != "Document") {
@@ -214,18 +141,22 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
         return;
     }
     const bool is_redirect = params.HasMember("redirectedRequestId");
-    runtime->ui().Post([self, request_id, frame, cef_request, is_redirect] {
+    // As in CEF, the navigation's request seen by OnBeforeBrowse is not the
+    // resource request: it has no identifier and cannot be changed.
+    CefRefPtr<RequestImpl> browse_request =
+        new RequestImpl(0, url, JsonGetString(request, "method"), headers,
+                        ResourceTypeFromEngine(type, frame->IsMain()));
+    browse_request->SetReadOnly(true);
+    runtime->ui().Post([self, request_id, frame, cef_request, browse_request, is_redirect] {
         CefRefPtr<CefClient> client = self->client();
         CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
         bool cancel = false;
         if (handler) {
-            cef_request->SetReadOnly(true);
-            cancel = handler->OnBeforeBrowse(self.get(), frame.get(), cef_request.get(), false,
+            cancel = handler->OnBeforeBrowse(self.get(), frame.get(), browse_request.get(), false,
                                              is_redirect);
-            cef_request->SetReadOnly(false);
         }
         if (cancel) {
-            FailRequest(self->session(), request_id);
+            FailRequest(self->session(), request_id, "Aborted");
             self->OnDocumentAnswered(frame->engine_id(), 0, "Aborted", cef_request->GetURL());
             return;
         }
@@ -237,32 +168,7 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
 
 void BrowserImpl::ResourceStage(const std::string& request_id, CefRefPtr<FrameImpl> frame,
                                 CefRefPtr<RequestImpl> request, bool is_navigation) {
-    CefRefPtr<CefClient> client = this->client();
-    CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
-    CefRefPtr<CefResourceRequestHandler> resource_handler;
-    if (handler) {
-        bool disable_default_handling = false;
-        resource_handler =
-            handler->GetResourceRequestHandler(this, frame.get(), request.get(), is_navigation,
-                                               false, CefString(), disable_default_handling);
-    }
-    if (!resource_handler) {
-        ContinueRequest(*session_, request_id, *request);
-        return;
-    }
-    CefRefPtr<ResourceCallback> callback =
-        new ResourceCallback(this, request_id, request, is_navigation ? frame : nullptr);
-    switch (
-        resource_handler->OnBeforeResourceLoad(this, frame.get(), request.get(), callback.get())) {
-        case RV_CONTINUE:
-            callback->Continue();
-            break;
-        case RV_CANCEL:
-            callback->Cancel();
-            break;
-        case RV_CONTINUE_ASYNC:
-            break;
-    }
+    ResourceLoad::Start(this, request_id, frame, request, is_navigation);
 }
 
 void BrowserImpl::ReserveRequest(const std::string& request_id, const std::string& kind,

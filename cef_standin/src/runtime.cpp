@@ -37,7 +37,10 @@ const char* const kEngineSwitches[] = {
 };
 
 // Frames stay in their page's process, so one session sees all of a page.
-constexpr char kDisabledFeatures[] = "IsolateOrigins,site-per-process";
+// Plain http:// addresses load as asked, as in CEF 109: the engine's own
+// upgrades to https:// (and their fallback) are off.
+constexpr char kDisabledFeatures[] =
+    "IsolateOrigins,site-per-process,HttpsUpgrades,HttpsFirstBalancedModeAutoEnable";
 
 // Switches of the runtime's own that never reach the engine.
 bool IsRuntimeSwitch(const std::string& name) {

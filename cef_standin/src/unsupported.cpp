@@ -72,9 +72,6 @@ CefRefPtr<CefRequestContext> CefRequestContext::CreateContext(CefRefPtr<CefReque
     return nullptr;
 }
 CefRefPtr<CefRequest> CefRequest::Create() { return nullptr; }
-CefRefPtr<CefPostData> CefPostData::Create() { return nullptr; }
-CefRefPtr<CefPostDataElement> CefPostDataElement::Create() { return nullptr; }
-CefRefPtr<CefResponse> CefResponse::Create() { return nullptr; }
 CefRefPtr<CefURLRequest> CefURLRequest::Create(CefRefPtr<CefRequest>,
                                                CefRefPtr<CefURLRequestClient>,
                                                CefRefPtr<CefRequestContext>) {
@@ -90,11 +87,6 @@ CefRefPtr<CefPreferenceManager> CefPreferenceManager::GetGlobalPreferenceManager
     return nullptr;
 }
 CefRefPtr<CefResourceBundle> CefResourceBundle::GetGlobal() { return nullptr; }
-bool CefRegisterSchemeHandlerFactory(const CefString&, const CefString&,
-                                     CefRefPtr<CefSchemeHandlerFactory>) {
-    return false;
-}
-bool CefClearSchemeHandlerFactories() { return false; }
 bool CefAddCrossOriginWhitelistEntry(const CefString&, const CefString&, const CefString&, bool) {
     return false;
 }
@@ -132,16 +124,7 @@ bool CefRegisterExtension(const CefString&, const CefString&, CefRefPtr<CefV8Han
 // Processes.
 bool CefLaunchProcess(CefRefPtr<CefCommandLine>) { return false; }
 
-// Streams, XML and ZIP readers.
-CefRefPtr<CefStreamReader> CefStreamReader::CreateForFile(const CefString&) { return nullptr; }
-CefRefPtr<CefStreamReader> CefStreamReader::CreateForData(void*, size_t) { return nullptr; }
-CefRefPtr<CefStreamReader> CefStreamReader::CreateForHandler(CefRefPtr<CefReadHandler>) {
-    return nullptr;
-}
-CefRefPtr<CefStreamWriter> CefStreamWriter::CreateForFile(const CefString&) { return nullptr; }
-CefRefPtr<CefStreamWriter> CefStreamWriter::CreateForHandler(CefRefPtr<CefWriteHandler>) {
-    return nullptr;
-}
+// XML and ZIP readers.
 CefRefPtr<CefXmlReader> CefXmlReader::Create(CefRefPtr<CefStreamReader>, EncodingType,
                                              const CefString&) {
     return nullptr;
