@@ -98,8 +98,9 @@ LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     bool handled = false;
     result = HandleCustomMessage(message, wParam, lParam, handled);
     if (handled || !hwnd_) return result;
-    if (message == WM_WINDOWPOSCHANGED && shadow_) shadow_->Follow(hwnd_);
     if (view_ && view_->HandleMessage(message, wParam, lParam, result)) return result;
+    // After the view: a window shows before its shadow.
+    if (message == WM_WINDOWPOSCHANGED && shadow_) shadow_->Follow(hwnd_);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -190,6 +191,8 @@ void WindowImplBase::BuildContent() {
         SetWindowPos(hwnd_, nullptr, 0, 0, attributes.size.cx, attributes.size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    // The picture does not depend on what the initialisation step does.
+    view_->PaintBeforeShowing();
     InitWindow();
 }
 
