@@ -67,6 +67,27 @@ bool ReadBgra(IWICBitmapSource* source, UINT width, UINT height, std::vector<BYT
                                            pixels.data()));
 }
 
+// A decoder for the picture in |stream|. A JPEG's is made directly: letting
+// WIC find one looks through every registered decoder, which under Wine takes
+// a good part of a frame's decoding.
+HRESULT CreateDecoder(IWICImagingFactory* factory, IWICStream* stream,
+                      const std::vector<BYTE>& bytes, IWICBitmapDecoder** decoder) {
+    const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    if (!jpeg) {
+        return factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder);
+    }
+    HRESULT result = CoCreateInstance(CLSID_WICJpegDecoder, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_PPV_ARGS(decoder));
+    if (FAILED(result)) return result;
+    result = (*decoder)->Initialize(stream, WICDecodeMetadataCacheOnDemand);
+    if (FAILED(result)) {
+        (*decoder)->Release();
+        *decoder = nullptr;
+    }
+    return result;
+}
+
 }  // namespace
 
 ViewFrameDecoder::ViewFrameDecoder() {
@@ -87,8 +108,7 @@ bool ViewFrameDecoder::Decode(const std::string& base64, ViewFrame& frame) {
     ComRef<IWICBitmapFrameDecode> source;
     if (FAILED(factory_->CreateStream(stream.out())) ||
         FAILED(stream->InitializeFromMemory(bytes_.data(), static_cast<DWORD>(bytes_.size()))) ||
-        FAILED(factory_->CreateDecoderFromStream(stream.get(), nullptr,
-                                                 WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+        FAILED(CreateDecoder(factory_, stream.get(), bytes_, decoder.out())) ||
         FAILED(decoder->GetFrame(0, source.out()))) {
         return false;
     }
