@@ -77,9 +77,6 @@ void LoginDialog::InitWindow() {
     MarkStartupStep("settings");
     CreateBrowserHost(address.url, address.blockEntry);
     MarkStartupStep("browser-host");
-    // While the report may still be under way, and once the page has started
-    // loading.
-    PaintBeforeShowing();
     // The window shows once this returns.
     FinishLaunchReport();
 }
