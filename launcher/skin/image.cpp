@@ -252,13 +252,6 @@ std::shared_ptr<Image> DecodeImage(const std::string& data) {
     return DecodeStill(factory.get(), decoder.get(), frameCount);
 }
 
-void LoadImageDecoding() {
-    // The component stays loaded once made, until COM is uninitialised.
-    ComPtr<IWICImagingFactory> factory;
-    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                     reinterpret_cast<void**>(&factory));
-}
-
 std::shared_ptr<Image> LoadPackageImage(const std::wstring& name) {
     static std::map<std::wstring, std::shared_ptr<Image>> cache;
     auto cached = cache.find(name);

@@ -36,12 +36,6 @@ class Image {
 // thread must have initialised COM. Null when the data cannot be decoded.
 std::shared_ptr<Image> DecodeImage(const std::string& data);
 
-// Loads the system's imaging component into the process now. Library loads
-// queue behind each other: a window about to decode its pictures while
-// another thread starts loading libraries of its own gets it first this way.
-// The thread must have initialised COM.
-void LoadImageDecoding();
-
 // The image of that name in the skin package, decoded once and shared.
 std::shared_ptr<Image> LoadPackageImage(const std::wstring& name);
 

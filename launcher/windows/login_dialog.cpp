@@ -4,7 +4,6 @@
 
 #include "settings/launch_settings.h"
 #include "skin/gif_anim.h"
-#include "skin/image.h"
 #include "startup_trace.h"
 #include "web_messages.h"
 #include "windows/browser_dlg.h"
@@ -27,8 +26,6 @@ constexpr UINT kCloseResult = 1;
 }  // namespace
 
 bool LoginDialog::Open() {
-    // Before the report's thread starts loading its own libraries.
-    skin::LoadImageDecoding();
     // Runs while the window is built; the window's initialisation waits for it.
     StartLaunchReport();
     // A window that failed to be created may already have been through its
