@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "services/statistics_tool.h"
 #include "settings/launch_settings.h"
 #include "skin/gif_anim.h"
 #include "startup_trace.h"
 #include "web_messages.h"
 #include "windows/browser_dlg.h"
 #include "windows/game_dialog.h"
-#include "windows/launch_report.h"
 
 namespace {
 
@@ -26,15 +26,10 @@ constexpr UINT kCloseResult = 1;
 }  // namespace
 
 bool LoginDialog::Open() {
-    // Runs while the window is built; the window's initialisation waits for it.
-    StartLaunchReport();
     // A window that failed to be created may already have been through its
     // final message, so the object is not deleted here.
     auto* login = new LoginDialog();
-    if (!login->Create(nullptr, kTitle, kLoginStyle, 0, 0, 0, 0, 0)) {
-        FinishLaunchReport();
-        return false;
-    }
+    if (!login->Create(nullptr, kTitle, kLoginStyle, 0, 0, 0, 0, 0)) return false;
     login->CenterWindow();
     return true;
 }
@@ -74,8 +69,10 @@ void LoginDialog::InitWindow() {
     MarkStartupStep("settings");
     CreateBrowserHost(address.url, address.blockEntry);
     MarkStartupStep("browser-host");
-    // The window shows once this returns.
-    FinishLaunchReport();
+
+    StatisticsTool* statistics = StatisticsTool::Instance();
+    MarkStartupStep("launch-counter");
+    statistics->SendEvent(statistics->LaunchCount() != 0 ? L"clientRun" : L"clientFirstRun");
 }
 
 void LoginDialog::CreateBrowserHost(const std::string& url, const std::string& blockEntry) {

@@ -513,12 +513,8 @@ class AbruptEnd(LauncherTest):
 
 
 class StartupOrder(LauncherTest):
-    # The launch report (counter, machine identifier, request) runs on a
-    # thread of its own while the window is built: its steps come in their
-    # own order, between the payment step and the window's showing.
-    WINDOW_STEPS = ["entry", "runtime", "payment", "layout", "settings", "browser-host", "window",
-                    "page-loaded"]
-    REPORT_STEPS = ["launch-counter", "machine-identity", "statistics-report"]
+    STEPS = ["entry", "runtime", "payment", "layout", "settings", "browser-host",
+             "launch-counter", "machine-identity", "statistics-report", "window", "page-loaded"]
     # A slow endpoint: the window must wait for the report, however long it
     # takes (within the report's 2-second limit).
     statistics_delay_ms = 1000
@@ -536,15 +532,11 @@ class StartupOrder(LauncherTest):
         # Listed in the order the marks came; the login window's first picture
         # may come before or after its page has loaded.
         names = [name for name, _, _ in watched["steps"]]
-        self.assertEqual([name for name in names if name in self.WINDOW_STEPS], self.WINDOW_STEPS)
-        self.assertEqual([name for name in names if name in self.REPORT_STEPS], self.REPORT_STEPS)
-        self.assertEqual(sorted(names),
-                         sorted(self.WINDOW_STEPS + self.REPORT_STEPS + ["first-frame"]))
+        self.assertEqual([name for name in names if name != "first-frame"], self.STEPS)
+        self.assertIn("first-frame", names)
         steps = {name: ms for name, ms, _ in watched["steps"]}
-        self.assertGreaterEqual(steps["launch-counter"], steps["payment"])
         self.assertGreaterEqual(watched["window_ms"], steps["statistics-report"])
         self.assertGreaterEqual(steps["first-frame"], steps["statistics-report"])
-        self.assertGreaterEqual(steps["window"], steps["statistics-report"])
         self.assertGreaterEqual(watched["panel_ms"], steps["page-loaded"])
         self.assertEqual(watched["exit"], 0)
         self.assert_statistics_events(["clientFirstRun"])
