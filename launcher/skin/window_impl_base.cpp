@@ -191,8 +191,6 @@ void WindowImplBase::BuildContent() {
         SetWindowPos(hwnd_, nullptr, 0, 0, attributes.size.cx, attributes.size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // The picture does not depend on what the initialisation step does.
-    view_->PaintBeforeShowing();
     InitWindow();
 }
 
@@ -323,6 +321,10 @@ void WindowImplBase::SetIcon(UINT resourceId) {
                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void WindowImplBase::PaintBeforeShowing() {
+    if (view_) view_->PaintBeforeShowing();
 }
 
 void WindowImplBase::CenterWindow() {
