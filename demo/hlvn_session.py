@@ -62,7 +62,7 @@ def wait_until(condition, timeout, interval=0.1):
 class Server:
     """One loopback pagesrv.py serving a folder, with its JSON-lines request log."""
 
-    def __init__(self, root, log, port=0, tls=False):
+    def __init__(self, root, log, port=0, tls=False, answer_delay_ms=0):
         self.log = log
         port_file = log + ".port"
         for stale in (log, port_file):
@@ -72,6 +72,8 @@ class Server:
                    "--port", str(port), "--port-file", port_file]
         if tls:
             command.append("--tls")
+        if answer_delay_ms:
+            command += ["--answer-delay-ms", str(answer_delay_ms)]
         self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
         if not wait_until(lambda: os.path.exists(port_file) or self.process.poll() is not None, 20):
             self.stop()
@@ -158,9 +160,10 @@ class Session:
 
     # -- site ---------------------------------------------------------------
 
-    def start_site(self):
+    def start_site(self, statistics_delay_ms=0):
         """Serves the demo pages over HTTP, and the statistics endpoint over
-        HTTPS when the build reports to a loopback address."""
+        HTTPS when the build reports to a loopback address, each of its
+        answers sent statistics_delay_ms after the request came."""
         site_root = os.path.join(self.work_dir, "site")
         shutil.copytree(os.path.join(DEMO_DIR, "site"), site_root)
         game = os.path.join(site_root, "game.html")
@@ -172,7 +175,7 @@ class Session:
         port = loopback_port(self.statistics_url)
         if port:
             self.statistics = Server(site_root, os.path.join(self.work_dir, "statistics.jsonl"),
-                                     port=port, tls=True)
+                                     port=port, tls=True, answer_delay_ms=statistics_delay_ms)
 
     def flash_help_url(self):
         return "https://" + self.flash_host + "/help/service2.html"

@@ -1,6 +1,5 @@
 #include "view_frame.h"
 
-#include <wincodec.h>
 #include <wincrypt.h>
 
 namespace cef_standin {
@@ -34,41 +33,91 @@ bool FromBase64(const std::string& text, std::vector<BYTE>& bytes) {
                                 bytes.data(), &size, nullptr, nullptr) != FALSE;
 }
 
+// Reads |source| as 32-bit BGRA into |pixels|. A JPEG's own 24-bit BGR is
+// widened here: WIC's general converter takes several times as long.
+bool ReadBgra(IWICBitmapSource* source, UINT width, UINT height, std::vector<BYTE>& rows,
+              std::vector<uint8_t>& pixels) {
+    const UINT stride = width * 4;
+    pixels.resize(static_cast<size_t>(stride) * height);
+    WICPixelFormatGUID format{};
+    if (FAILED(source->GetPixelFormat(&format))) return false;
+    if (IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
+        const UINT row_bytes = width * 3;
+        rows.resize(static_cast<size_t>(row_bytes) * height);
+        if (FAILED(source->CopyPixels(nullptr, row_bytes, static_cast<UINT>(rows.size()),
+                                      rows.data()))) {
+            return false;
+        }
+        const BYTE* from = rows.data();
+        uint8_t* to = pixels.data();
+        for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 0xFF;
+            from += 3;
+            to += 4;
+        }
+        return true;
+    }
+    ComRef<IWICBitmapSource> converted;
+    return SUCCEEDED(
+               WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, source, converted.out())) &&
+           SUCCEEDED(converted->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()),
+                                           pixels.data()));
+}
+
+// A decoder for the picture in |stream|. A JPEG's is made directly: letting
+// WIC find one looks through every registered decoder, which under Wine takes
+// a good part of a frame's decoding.
+HRESULT CreateDecoder(IWICImagingFactory* factory, IWICStream* stream,
+                      const std::vector<BYTE>& bytes, IWICBitmapDecoder** decoder) {
+    const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    if (!jpeg) {
+        return factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder);
+    }
+    HRESULT result = CoCreateInstance(CLSID_WICJpegDecoder, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_PPV_ARGS(decoder));
+    if (FAILED(result)) return result;
+    result = (*decoder)->Initialize(stream, WICDecodeMetadataCacheOnDemand);
+    if (FAILED(result)) {
+        (*decoder)->Release();
+        *decoder = nullptr;
+    }
+    return result;
+}
+
 }  // namespace
 
-bool DecodeViewFrame(const std::string& base64, ViewFrame& frame) {
-    std::vector<BYTE> bytes;
-    if (!FromBase64(base64, bytes) || bytes.empty()) return false;
-    ComRef<IWICImagingFactory> factory;
+ViewFrameDecoder::ViewFrameDecoder() {
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(factory.out())))) {
-        return false;
+                                IID_PPV_ARGS(&factory_)))) {
+        factory_ = nullptr;
     }
+}
+
+ViewFrameDecoder::~ViewFrameDecoder() {
+    if (factory_) factory_->Release();
+}
+
+bool ViewFrameDecoder::Decode(const std::string& base64, ViewFrame& frame) {
+    if (!factory_ || !FromBase64(base64, bytes_) || bytes_.empty()) return false;
     ComRef<IWICStream> stream;
     ComRef<IWICBitmapDecoder> decoder;
     ComRef<IWICBitmapFrameDecode> source;
-    ComRef<IWICBitmapSource> converted;
-    if (FAILED(factory->CreateStream(stream.out())) ||
-        FAILED(stream->InitializeFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
-                                                WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-        FAILED(decoder->GetFrame(0, source.out())) ||
-        FAILED(
-            WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, source.get(), converted.out()))) {
+    if (FAILED(factory_->CreateStream(stream.out())) ||
+        FAILED(stream->InitializeFromMemory(bytes_.data(), static_cast<DWORD>(bytes_.size()))) ||
+        FAILED(CreateDecoder(factory_, stream.get(), bytes_, decoder.out())) ||
+        FAILED(decoder->GetFrame(0, source.out()))) {
         return false;
     }
     UINT width = 0;
     UINT height = 0;
-    if (FAILED(converted->GetSize(&width, &height)) || width == 0 || height == 0) return false;
-    const UINT stride = width * 4;
-    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height);
-    if (FAILED(converted->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()),
-                                     pixels.data()))) {
-        return false;
-    }
+    if (FAILED(source->GetSize(&width, &height)) || width == 0 || height == 0) return false;
+    if (!ReadBgra(source.get(), width, height, rows_, frame.pixels)) return false;
     frame.width = static_cast<int>(width);
     frame.height = static_cast<int>(height);
-    frame.pixels.swap(pixels);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #define CEF_STANDIN_SRC_VIEW_FRAME_H_
 
 #include <windows.h>
+#include <wincodec.h>
 
 #include <cstdint>
 #include <string>
@@ -16,9 +17,26 @@ struct ViewFrame {
     std::vector<uint8_t> pixels;
 };
 
-// Decodes |base64| (a JPEG or PNG picture in Base64, as screencast frames
-// carry it) with WIC. The calling thread must have COM initialised.
-bool DecodeViewFrame(const std::string& base64, ViewFrame& frame);
+// Decodes pictures (JPEG or PNG in Base64, as screencast frames carry them)
+// with WIC. Made, used and destroyed on one thread, which must have COM
+// initialised for as long.
+class ViewFrameDecoder {
+  public:
+    ViewFrameDecoder();
+    ~ViewFrameDecoder();
+    ViewFrameDecoder(const ViewFrameDecoder&) = delete;
+    ViewFrameDecoder& operator=(const ViewFrameDecoder&) = delete;
+
+    // Decodes into |frame|, reusing its pixel memory; on failure |frame| is
+    // left in no particular state.
+    bool Decode(const std::string& base64, ViewFrame& frame);
+
+  private:
+    // Owned: released by the destructor; null when WIC is missing.
+    IWICImagingFactory* factory_ = nullptr;
+    std::vector<BYTE> bytes_;
+    std::vector<BYTE> rows_;
+};
 
 // Paints |frame| at the top left of |dc| and fills the rest of |client| white.
 void PaintViewFrame(HDC dc, const RECT& client, const ViewFrame& frame);

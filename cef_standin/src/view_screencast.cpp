@@ -52,6 +52,10 @@ void Screencast::Paint(HDC dc, const RECT& client) {
 
 void Screencast::Decode() {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    // Released before COM is.
+    auto decoder = std::make_unique<ViewFrameDecoder>();
+    // Pictures are decoded into the memory of the one they replace.
+    ViewFrame frame;
     for (;;) {
         std::string data;
         {
@@ -60,14 +64,14 @@ void Screencast::Decode() {
             if (queue_->stopped) break;
             data.swap(queue_->pending);
         }
-        ViewFrame frame;
-        if (!DecodeViewFrame(data, frame)) continue;
+        if (!decoder->Decode(data, frame)) continue;
         {
             std::lock_guard<std::mutex> lock(frame_mutex_);
-            frame_ = std::move(frame);
+            std::swap(frame_, frame);
         }
         InvalidateRect(window_, nullptr, FALSE);
     }
+    decoder.reset();
     if (com) CoUninitialize();
 }
 

@@ -30,6 +30,11 @@ bool Canvas::Resize(int width, int height) {
     return true;
 }
 
+uint32_t* Canvas::Pixels() {
+    GdiFlush();
+    return bits_;
+}
+
 void Canvas::SetClip(const RECT& clip) {
     RECT all{0, 0, width_, height_};
     if (!IntersectRect(&clip_, &clip, &all)) clip_ = RECT{};

@@ -25,6 +25,9 @@ class Canvas {
     int Width() const { return width_; }
     int Height() const { return height_; }
     HDC Dc() const { return dc_; }
+    // The pixels, rows top first, for writing directly; GDI has finished
+    // drawing into them.
+    uint32_t* Pixels();
 
     void SetClip(const RECT& clip);
     // Makes the clip rectangle fully transparent.

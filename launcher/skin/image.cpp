@@ -178,6 +178,48 @@ std::shared_ptr<Image> DecodeStill(IWICImagingFactory* factory, IWICBitmapDecode
                                    std::vector<Image::Frame>{Image::Frame{bitmap, 0}});
 }
 
+// The class of the decoder for the picture's format, told by its first bytes;
+// null for other formats.
+const CLSID* DecoderForSignature(const std::string& data) {
+    static const struct {
+        const char* signature;
+        size_t length;
+        const CLSID* decoder;
+    } known[] = {
+        {"\x89PNG\r\n\x1a\n", 8, &CLSID_WICPngDecoder},
+        {"GIF87a", 6, &CLSID_WICGifDecoder},
+        {"GIF89a", 6, &CLSID_WICGifDecoder},
+        {"\0\0\x01\0", 4, &CLSID_WICIcoDecoder},
+    };
+    for (const auto& format : known) {
+        if (data.compare(0, format.length, format.signature, format.length) == 0) {
+            return format.decoder;
+        }
+    }
+    return nullptr;
+}
+
+// A decoder for the picture in stream. Known formats get theirs made
+// directly: letting WIC find one looks through every registered decoder,
+// which under Wine took longer than decoding the login window's pictures.
+HRESULT CreateDecoder(IWICImagingFactory* factory, IWICStream* stream, const std::string& data,
+                      IWICBitmapDecoder** decoder) {
+    const CLSID* known = DecoderForSignature(data);
+    if (!known) {
+        return factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder);
+    }
+    HRESULT result = CoCreateInstance(*known, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                      reinterpret_cast<void**>(decoder));
+    if (FAILED(result)) return result;
+    result = (*decoder)->Initialize(stream, WICDecodeMetadataCacheOnDemand);
+    if (FAILED(result)) {
+        (*decoder)->Release();
+        *decoder = nullptr;
+    }
+    return result;
+}
+
 }  // namespace
 
 Image::Image(int width, int height, std::vector<Frame> frames)
@@ -199,8 +241,7 @@ std::shared_ptr<Image> DecodeImage(const std::string& data) {
         FAILED(factory->CreateStream(&stream)) ||
         FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(data.data())),
                                             static_cast<DWORD>(data.size()))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
-                                                WICDecodeMetadataCacheOnDemand, &decoder)) ||
+        FAILED(CreateDecoder(factory.get(), stream.get(), data, &decoder)) ||
         FAILED(decoder->GetContainerFormat(&format)) ||
         FAILED(decoder->GetFrameCount(&frameCount)) || frameCount == 0) {
         return nullptr;

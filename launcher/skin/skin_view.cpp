@@ -74,6 +74,19 @@ void SkinView::UpdateLayout() {
     UnionRect(&dirty_, &dirty_, &client);
 }
 
+void SkinView::PaintBeforeShowing() {
+    if (!document_.window.bktrans) return;
+    KillTimer(window_, kRenderTimerId);
+    Render(nullptr);
+}
+
+void SkinView::MarkFirstPicture() {
+    static bool marked = false;
+    if (marked) return;
+    marked = true;
+    MarkStartupStep("first-frame");
+}
+
 void SkinView::Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
@@ -98,18 +111,14 @@ void SkinView::Render(HDC dc) {
         SIZE size{canvas_.Width(), canvas_.Height()};
         POINT origin{0, 0};
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UpdateLayeredWindow(window_, nullptr, nullptr, &size, canvas_.Dc(), &origin, 0, &blend,
-                            ULW_ALPHA);
+        pictureGiven_ = UpdateLayeredWindow(window_, nullptr, nullptr, &size, canvas_.Dc(), &origin,
+                                            0, &blend, ULW_ALPHA) != FALSE ||
+                        pictureGiven_;
     } else if (dc) {
         BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                canvas_.Dc(), area.left, area.top, SRCCOPY);
     }
-    // The process's first picture on screen: its first window is seen from here.
-    static bool firstFrame = true;
-    if (firstFrame) {
-        firstFrame = false;
-        MarkStartupStep("first-frame");
-    }
+    if (IsWindowVisible(window_)) MarkFirstPicture();
 }
 
 void SkinView::SetMouseTarget(Control* hot, Control* pressed) {
@@ -130,11 +139,15 @@ bool SkinView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             return true;
         case WM_SHOWWINDOW:
             // A layered window gets no first paint of its own.
-            if (wParam) InvalidateLayout();
+            if (wParam && !pictureGiven_) InvalidateLayout();
             return false;
-        case WM_WINDOWPOSCHANGED:
-            if (!(reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_NOSIZE)) InvalidateLayout();
+        case WM_WINDOWPOSCHANGED: {
+            const UINT flags = reinterpret_cast<WINDOWPOS*>(lParam)->flags;
+            // Shown with the picture it was given while hidden.
+            if ((flags & SWP_SHOWWINDOW) && pictureGiven_) MarkFirstPicture();
+            if (!(flags & SWP_NOSIZE)) InvalidateLayout();
             return false;
+        }
         case WM_TIMER: {
             if (wParam == kRenderTimerId) {
                 KillTimer(window_, kRenderTimerId);

@@ -27,6 +27,10 @@ class SkinView : public ControlHost {
     // The control under a client point, after bringing the layout up to date.
     Control* ControlAt(POINT point);
 
+    // A window with a transparent background gets its picture now, before it
+    // is first shown, so that it shows with it; other windows paint when shown.
+    void PaintBeforeShowing();
+
     // The toolkit's own processing of a window message; true when consumed.
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
@@ -42,12 +46,16 @@ class SkinView : public ControlHost {
     // Draws what is dirty onto dc, or onto the layered window.
     void Render(HDC dc);
     void SetMouseTarget(Control* hot, Control* pressed);
+    // Marks the process's first picture on screen, once.
+    static void MarkFirstPicture();
 
     HWND window_;
     LayoutDocument document_;
     ClickHandler onClick_;
     Canvas canvas_;
     bool layoutValid_ = false;
+    // A layered window has been given a picture.
+    bool pictureGiven_ = false;
     SIZE laidOutSize_{};
     RECT dirty_{};
     Control* hot_ = nullptr;

@@ -98,8 +98,9 @@ LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     bool handled = false;
     result = HandleCustomMessage(message, wParam, lParam, handled);
     if (handled || !hwnd_) return result;
-    if (message == WM_WINDOWPOSCHANGED && shadow_) shadow_->Follow(hwnd_);
     if (view_ && view_->HandleMessage(message, wParam, lParam, result)) return result;
+    // After the view: a window shows before its shadow.
+    if (message == WM_WINDOWPOSCHANGED && shadow_) shadow_->Follow(hwnd_);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -320,6 +321,10 @@ void WindowImplBase::SetIcon(UINT resourceId) {
                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void WindowImplBase::PaintBeforeShowing() {
+    if (view_) view_->PaintBeforeShowing();
 }
 
 void WindowImplBase::CenterWindow() {

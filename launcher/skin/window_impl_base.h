@@ -47,6 +47,10 @@ class WindowImplBase {
     // Centres on the owner window, or on the monitor's work area without one,
     // kept inside the work area of the monitor nearest to the owner (or window).
     void CenterWindow();
+    // Gives a window with a transparent background its picture now, while it
+    // is still hidden, so that it shows with it (otherwise it is drawn once
+    // shown); nothing for other windows.
+    void PaintBeforeShowing();
 
     // The message loop's pre-translation: offers msg to the toolkit window it is
     // addressed to and to that window's ancestors. True when one of them took it.

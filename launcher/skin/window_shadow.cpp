@@ -58,22 +58,29 @@ void WindowShadow::Follow(HWND target) {
 void WindowShadow::Render(int width, int height) {
     Canvas canvas;
     if (!canvas.Resize(width, height)) return;
-    // Alpha falls off with the distance from the window's edge, quadratically.
+    uint32_t* pixels = canvas.Pixels();
+    // Alpha falls off with the distance from the window's edge, quadratically;
+    // the pixels are black, so premultiplied each is its alpha alone. Only
+    // the rim is drawn: inside it the canvas stays transparent.
     int left = widths_.left;
     int top = widths_.top;
     int right = width - widths_.right - 1;
     int bottom = height - widths_.bottom - 1;
+    auto shade = [&](int x, int y) {
+        int dx = std::max({left - x, x - right, 0});
+        int dy = std::max({top - y, y - bottom, 0});
+        double reach = dx ? (x < left ? widths_.left : widths_.right)
+                          : (y < top ? widths_.top : widths_.bottom);
+        double falloff = 1.0 - std::sqrt(double(dx) * dx + double(dy) * dy) / (reach + 1);
+        if (falloff <= 0) return;
+        auto alpha = static_cast<uint32_t>(kEdgeAlpha * falloff * falloff);
+        pixels[static_cast<size_t>(y) * width + x] = alpha << 24;
+    };
     for (int y = 0; y < height; ++y) {
+        const bool edgeRow = y < top || y > bottom;
         for (int x = 0; x < width; ++x) {
-            int dx = std::max({left - x, x - right, 0});
-            int dy = std::max({top - y, y - bottom, 0});
-            if (dx == 0 && dy == 0) continue;
-            double reach = dx ? (x < left ? widths_.left : widths_.right)
-                              : (y < top ? widths_.top : widths_.bottom);
-            double falloff = 1.0 - std::sqrt(double(dx) * dx + double(dy) * dy) / (reach + 1);
-            if (falloff <= 0) continue;
-            auto alpha = static_cast<uint32_t>(kEdgeAlpha * falloff * falloff);
-            canvas.FillColor(RECT{x, y, x + 1, y + 1}, alpha << 24);
+            if (!edgeRow && x == left) x = std::max(x, right + 1);
+            if (x < width) shade(x, y);
         }
     }
     SIZE size{width, height};

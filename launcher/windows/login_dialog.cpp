@@ -73,6 +73,9 @@ void LoginDialog::InitWindow() {
     StatisticsTool* statistics = StatisticsTool::Instance();
     MarkStartupStep("launch-counter");
     statistics->SendEvent(statistics->LaunchCount() != 0 ? L"clientRun" : L"clientFirstRun");
+    // The window's first picture, given to it while still hidden, once the
+    // page has started loading.
+    PaintBeforeShowing();
 }
 
 void LoginDialog::CreateBrowserHost(const std::string& url, const std::string& blockEntry) {

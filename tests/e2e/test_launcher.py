@@ -47,12 +47,14 @@ def centred(size, work):
 class LauncherTest(unittest.TestCase):
     # Name of the working folder the launcher runs in; the class name if None.
     work_folder = None
+    # How long the statistics endpoint takes to answer each request.
+    statistics_delay_ms = 0
 
     def setUp(self):
         build_dir = os.environ["HLVN_BUILD_DIR"]
         self.session = Session(build_dir, os.path.join(build_dir, "e2e",
                                                        self.work_folder or type(self).__name__))
-        self.session.start_site()
+        self.session.start_site(statistics_delay_ms=self.statistics_delay_ms)
         self.session.record_system_browser()
         self.session.write_settings()
         self.session.prepare_registry(launch_count=None)
@@ -513,6 +515,9 @@ class AbruptEnd(LauncherTest):
 class StartupOrder(LauncherTest):
     STEPS = ["entry", "runtime", "payment", "layout", "settings", "browser-host",
              "launch-counter", "machine-identity", "statistics-report", "window", "page-loaded"]
+    # A slow endpoint: the window must wait for the report, however long it
+    # takes (within the report's 2-second limit).
+    statistics_delay_ms = 1000
 
     def test_steps_come_in_order_and_the_window_shows_after_the_launch_report(self):
         session = self.session

@@ -54,6 +54,7 @@ class Handler(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         self._record(body)
+        time.sleep(self.server.answer_delay)
         parts = urlsplit(self.path)
         path = unquote(parts.path)
         if path == "/__redirect":
@@ -101,6 +102,8 @@ def main():
     parser.add_argument("--port", type=int, default=0, help="port (default: a free one)")
     parser.add_argument("--port-file", help="file to write the chosen port to once listening")
     parser.add_argument("--tls", action="store_true", help="HTTPS with a self-signed certificate")
+    parser.add_argument("--answer-delay-ms", type=int, default=0,
+                        help="time each request waits for its answer once received")
     args = parser.parse_args()
 
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
@@ -108,6 +111,7 @@ def main():
     server.root = os.path.realpath(args.root)
     server.log_path = args.log
     server.log_lock = threading.Lock()
+    server.answer_delay = args.answer_delay_ms / 1000
     server.stopping = threading.Event()
     if args.tls:
         with tempfile.TemporaryDirectory() as folder:

@@ -1,8 +1,11 @@
 // Figures of the browser window's view, printed: frames painted per second
 // for a page running a CSS animation in a 1280x720 window (and how many of
-// them showed the moving square somewhere new), CPU time of this
-// process per second while a static page shows, and the time from a click in
-// the window to the page's click handler (seen as the navigation it starts).
+// them showed the moving square somewhere new), beside the new pictures per
+// second the plain engine's own screencast delivers for the same page and
+// size in the same run (engine_screencast.py, run first, on its own); CPU
+// time of this process per second while a static page shows; and the time
+// from a click in the window to the page's click handler (seen as the
+// navigation it starts).
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +13,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,8 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+constexpr double kSeconds = 10;
+constexpr double kRatioGoal = 0.9;
 
 const char kAnimatedPage[] =
     "data:text/html,<style>body{margin:0;background:rgb(20,20,60)}"
@@ -128,6 +135,59 @@ double ProcessCpuSeconds() {
     return seconds(kernel) + seconds(user);
 }
 
+std::string UnixPath(const std::wstring& windows_path) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    const auto to_unix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unix_path = to_unix ? to_unix(windows_path.c_str()) : nullptr;
+    if (!unix_path) return {};
+    std::string result = unix_path;
+    HeapFree(GetProcessHeap(), 0, unix_path);
+    return result;
+}
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// New pictures per second of the engine's own screencast of |url| at the
+// view's size, or a negative number when it could not be measured.
+double EngineNewPicturesPerSecond(const char* url) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring out = std::wstring(temp) + L"engine_screencast_" +
+                             std::to_wstring(GetCurrentProcessId()) + L".json";
+    DeleteFileW(out.c_str());
+    const std::string out_unix = UnixPath(out);
+    if (out_unix.empty()) return -1;
+    std::wstring command = L"python3 \"" + Widen(ENGINE_SCREENCAST_SCRIPT) + L"\" \"" + Widen(url) +
+                           L"\" " + std::to_wstring(kWidth) + L" " + std::to_wstring(kHeight) +
+                           L" " + std::to_wstring(static_cast<int>(kSeconds)) + L" \"" +
+                           Widen(out_unix) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\usr\\bin\\python3", &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return -1;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // The script is a program of the host system: its end is seen as its file.
+    double rate = -1;
+    for (int i = 0; i < 1200 && rate < 0; ++i) {
+        Sleep(100);
+        FILE* file = _wfopen(out.c_str(), L"r");
+        if (!file) continue;
+        char line[256] = {};
+        const char* found = std::fgets(line, sizeof line, file)
+                                ? std::strstr(line, "\"new_pictures_per_second\":")
+                                : nullptr;
+        if (found) rate = std::atof(found + std::strlen("\"new_pictures_per_second\":"));
+        std::fclose(file);
+    }
+    DeleteFileW(out.c_str());
+    return rate;
+}
+
 void Load(CefRefPtr<CefBrowser> browser, const char* url) {
     browser->GetMainFrame()->LoadURL(url);
     Pump(3, [] { return false; });
@@ -139,6 +199,8 @@ int main() {
     CefMainArgs args(GetModuleHandleW(nullptr));
     const int sub_process = CefExecuteProcess(args, new BenchApp(), nullptr);
     if (sub_process >= 0) return sub_process;
+    // Alone on the machine before the runtime starts.
+    const double engine_rate = EngineNewPicturesPerSecond(kAnimatedPage);
     CefSettings settings;
     settings.no_sandbox = 1;
     settings.multi_threaded_message_loop = 1;
@@ -163,14 +225,21 @@ int main() {
         SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
 
     Load(browser, kAnimatedPage);
-    constexpr double kSeconds = 10;
     g_paints = 0;
     g_new_pictures = 0;
     Pump(kSeconds, [] { return false; });
+    const double view_rate = g_new_pictures / kSeconds;
     std::printf(
-        "animation (%dx%d): %.1f paints per second, %.1f new pictures per second "
-        "(goal >= 20, stretch 30)\n",
-        kWidth, kHeight, g_paints / kSeconds, g_new_pictures / kSeconds);
+        "animation (%dx%d): %.1f paints per second, %.1f new pictures per second\n"
+        "  the engine's own screencast of it: %.1f new pictures per second\n",
+        kWidth, kHeight, g_paints / kSeconds, view_rate, engine_rate);
+    if (engine_rate > 0) {
+        const double ratio = view_rate / engine_rate;
+        std::printf("  view / engine: %.2f (goal >= %.1f) %s\n", ratio, kRatioGoal,
+                    ratio >= kRatioGoal ? "met" : "NOT met");
+    } else {
+        std::printf("  view / engine: the engine's rate could not be measured\n");
+    }
 
     Load(browser, kStaticPage);
     const double cpu_before = ProcessCpuSeconds();

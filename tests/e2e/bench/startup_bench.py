@@ -1,7 +1,8 @@
 """Start-up benchmark of hlvn.exe under Wine, next to the reference figures
 its goals are set against, all measured in the same run and prefix:
 
-- the floor: a minimal Win32 program that shows one window;
+- the floor: a minimal Win32 program that shows one window, and when its
+  first picture is drawn;
 - one statistics report measured alone: a fresh process sends one report of
   the launcher's kind to the same local statistics server (bench_report_alone);
 - the plain engine's cold start to the first load of the login page
@@ -110,9 +111,12 @@ def main():
             floor.append(watch(session, "bench_floor_window.exe", panel=False))
             reports.append(report_alone(session))
             launcher.append(watch(session, "hlvn.exe", panel=True))
-            print(f"run {run + 1}: floor {floor[-1]['window_ms']:.0f} ms, report alone "
+            print(f"run {run + 1}: floor {floor[-1]['window_ms']:.0f} ms (picture "
+                  f"{first_frame_ms(floor[-1]) or -1:.0f} ms), report alone "
                   f"{reports[-1]['report_ms']:.0f} ms, hlvn window "
-                  f"{launcher[-1]['window_ms']:.0f} ms, page {launcher[-1]['panel_ms']:.0f} ms, "
+                  f"{launcher[-1]['window_ms']:.0f} ms (picture "
+                  f"{first_frame_ms(launcher[-1]) or -1:.0f} ms), page "
+                  f"{launcher[-1]['panel_ms']:.0f} ms, "
                   f"{launcher[-1]['peak_private_kb']} KiB", flush=True)
         # After the Wine rounds: a Wine program started just after the engine
         # ran on its own was seen to wait 3 to 10 s for its first window.
@@ -124,11 +128,13 @@ def main():
         wine.stop()
 
     floor_ms = median([r["window_ms"] for r in floor])
+    floor_frame_ms = median([first_frame_ms(r) for r in floor])
     report_ms = median([r["report_ms"] for r in reports])
     engine_ms = median(engine)
     print(f"\nmedians over {args.runs} rounds under Wine")
     print("reference figures")
     print(f"  {'bare Win32 window shown (floor)':40}{floor_ms:10.0f} ms")
+    print(f"  {'bare Win32 window first picture (floor)':40}{floor_frame_ms:10.0f} ms")
     print(f"  {'one statistics report alone':40}{report_ms:10.0f} ms")
     print(f"  {'machine identifier alone (not in goals)':40}"
           f"{median([r['identity_ms'] for r in reports]):10.0f} ms")
@@ -136,11 +142,12 @@ def main():
     print(f"  {'bare Win32 window peak private memory':40}"
           f"{median([r['peak_private_kb'] for r in floor]) / 1024:10.1f} MiB")
     print("hlvn.exe")
-    print(goal_line("  login window shown (ms)", median([r["window_ms"] for r in launcher]),
-                    2 * floor_ms + report_ms, "2 x floor + report alone"))
-    print(f"  {'login window first drawn (ms)':34}"
-          f"{median([first_frame_ms(r) for r in launcher]):10.0f}   "
-          "(its first picture on screen; not in the goals, which take the visible flag)")
+    print(f"  {'login window shown (ms)':34}"
+          f"{median([r['window_ms'] for r in launcher]):10.0f}   "
+          "(its visible flag; the goal takes its first picture)")
+    print(goal_line("  login window first drawn (ms)",
+                    median([first_frame_ms(r) for r in launcher]),
+                    2 * floor_frame_ms + report_ms, "2 x floor's picture + report alone"))
     print(goal_line("  login page shown (ms)", median([r["panel_ms"] for r in launcher]),
                     engine_ms + PAGE_SHOW_DELAY_MS + PAGE_SLACK_MS,
                     f"engine + {PAGE_SHOW_DELAY_MS} + {PAGE_SLACK_MS}"))
