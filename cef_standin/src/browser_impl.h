@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "browser_defaults.h"
 #include "browser_view.h"
@@ -21,11 +23,14 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
   public:
     // UI thread: makes the window of |window_info| and attaches to the page
     // target |target_id|/|session_id| (paused before its first load), then
-    // reports OnAfterCreated and, unless |url| is empty, loads |url|.
+    // announces the browser and its main frame (to the renderer process with
+    // |extra_info|), reports OnAfterCreated and, unless |url| is empty, loads
+    // |url|.
     static CefRefPtr<BrowserImpl> Create(const CefWindowInfo& window_info,
                                          CefRefPtr<CefClient> client, const std::string& url,
                                          const std::string& target_id,
-                                         const std::string& session_id, bool is_popup);
+                                         const std::string& session_id, bool is_popup,
+                                         CefRefPtr<CefDictionaryValue> extra_info);
 
     // Loads |url| in the frame |frame_id|; asked before the page has started,
     // it replaces the first load.
@@ -38,6 +43,21 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     bool IsSame(CefRefPtr<CefBrowser> that) override { return that.get() == this; }
     bool IsPopup() override { return is_popup_; }
     CefRefPtr<CefFrame> GetMainFrame() override;
+    bool CanGoBack() override;
+    void GoBack() override;
+    bool CanGoForward() override;
+    void GoForward() override;
+    bool IsLoading() override;
+    void Reload() override;
+    void ReloadIgnoreCache() override;
+    void StopLoad() override;
+    bool HasDocument() override;
+    CefRefPtr<CefFrame> GetFocusedFrame() override;
+    CefRefPtr<CefFrame> GetFrame(int64 identifier) override;
+    CefRefPtr<CefFrame> GetFrame(const CefString& name) override;
+    size_t GetFrameCount() override;
+    void GetFrameIdentifiers(std::vector<int64>& identifiers) override;
+    void GetFrameNames(std::vector<CefString>& names) override;
 
     // CefBrowserHost
     CefRefPtr<CefBrowser> GetBrowser() override { return this; }
@@ -105,9 +125,26 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     void OnLinkClickedElsewhere(const std::string& body, CefRefPtr<FrameImpl> frame);
     void ResourceStage(const std::string& request_id, CefRefPtr<FrameImpl> frame,
                        CefRefPtr<class RequestImpl> request, bool is_navigation);
+    // UI thread: moves one step through the session history (-1 back, 1
+    // forward), when there is one.
+    void GoToOffset(int offset);
+    // UI thread: the engine's session history as the browser knows it,
+    // after the main frame committed a navigation of |transition|.
+    void RefreshHistory(cef_transition_type_t transition);
+    // Page events, UI thread.
+    void OnFrameAttached(const std::string& frame_id, const std::string& parent_id);
+    void OnFrameStartedLoading(const std::string& frame_id);
     void OnFrameNavigated(const rapidjson::Value& frame);
     void OnFrameStoppedLoading(const std::string& frame_id);
     void OnFrameDetached(const std::string& frame_id);
+    // UI thread: the client's frame handler hears of |frame| once.
+    void AnnounceFrame(CefRefPtr<FrameImpl> frame);
+    // UI thread: OnLoadingStateChange when the state differs from the last
+    // one reported.
+    void ReportLoadingState(bool is_loading);
+    // UI thread: |frame| (no longer among the browser's frames) is gone, for
+    // the renderer and the client's frame handler.
+    void DetachFrame(CefRefPtr<FrameImpl> frame);
     void Finish();
     // UI thread: hides the page (its engine window minimized) or shows it.
     void SetHidden(bool hidden);
@@ -125,6 +162,19 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
 
     std::mutex mutex_;
     std::map<std::string, CefRefPtr<FrameImpl>> frames_;
+    // Navigation state as last reported to the client.
+    bool is_loading_ = false;
+    bool loading_reported_ = false;
+    bool can_go_back_ = false;
+    bool can_go_forward_ = false;
+    bool has_document_ = false;
+    // The engine's history entries (ids) and the current one's index.
+    std::vector<int64_t> history_;
+    int history_index_ = -1;
+    // UI thread: frames loading now (engine ids); the transition each
+    // history entry was committed with, for going back or forward to it.
+    std::set<std::string> loading_frames_;
+    std::map<int64_t, cef_transition_type_t> entry_transitions_;
     CefRefPtr<BrowserImpl> devtools_;
     // The page waits until resumed; then its first load, the last one asked.
     bool started_ = false;

@@ -417,7 +417,8 @@ void Runtime::SettleNewPage(const NewPages::Pairing& page) {
         DiscardPage(page);
         return;
     }
-    BrowserImpl::Create(window_info, client, std::string(), page.target_id, page.session_id, true);
+    BrowserImpl::Create(window_info, client, std::string(), page.target_id, page.session_id, true,
+                        extra_info);
     AnswerDocuments(new_pages_.Taken(page.target_id), true);
 }
 
