@@ -70,6 +70,10 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
                       const CefPoint& inspect_element_at) override;
     void CloseDevTools() override;
     bool HasDevTools() override;
+    void SendMouseClickEvent(const CefMouseEvent& event, MouseButtonType type, bool mouse_up,
+                             int click_count) override;
+    void SendMouseMoveEvent(const CefMouseEvent& event, bool mouse_leave) override;
+    void SendMouseWheelEvent(const CefMouseEvent& event, int delta_x, int delta_y) override;
 
     // For the runtime and the view.
     CefRefPtr<CefClient> client() {

@@ -88,7 +88,18 @@ cef_transition_type_t FrameImpl::TakeTransition() {
     const cef_transition_type_t committed = transition();
     std::lock_guard<std::mutex> lock(mutex_);
     transition_known_ = false;
+    user_gesture_ = false;
     return committed;
+}
+
+void FrameImpl::MarkUserGesture() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    user_gesture_ = true;
+}
+
+bool FrameImpl::user_gesture() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return user_gesture_;
 }
 
 CefString FrameImpl::GetName() {

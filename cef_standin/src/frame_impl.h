@@ -48,6 +48,9 @@ class FrameImpl : public FrameDefaults {
     // (Page.frameRequestedNavigation).
     void ExpectTransitionForReason(const std::string& reason);
     cef_transition_type_t transition();
+    // The user started the frame's next navigation (a click on a link).
+    void MarkUserGesture();
+    bool user_gesture();
     // The navigation committed: its transition, and a fresh start for the
     // next one.
     cef_transition_type_t TakeTransition();
@@ -74,6 +77,7 @@ class FrameImpl : public FrameDefaults {
     std::string parent_id_;
     int context_id_ = 0;
     bool transition_known_ = false;
+    bool user_gesture_ = false;
     cef_transition_type_t transition_ = TT_LINK;
     bool valid_ = true;
 

@@ -37,14 +37,14 @@ const std::string& PageBootstrapScript() {
   }
   // A link clicked for another tab or window (Ctrl-, Shift- or
   // middle-click) is the runtime's to open: the engine would open a tab of
-  // its own. Clicks the page has handled (default prevented) are left alone.
+  // its own. A plain click is reported too: the navigation it starts is the
+  // user's. Clicks the page has handled (default prevented) are left alone.
   function linkClick(e) {
     var middle = e.button === 1;
     if (!e.isTrusted || e.defaultPrevented || (e.button !== 0 && !middle)) return;
-    if (!middle && !e.ctrlKey && !e.shiftKey) return;
     var link = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;
-    if (!link || typeof link.href !== 'string') return;
-    e.preventDefault();
+    if (!link || typeof link.href !== 'string' || link.protocol === 'javascript:') return;
+    if (middle || e.ctrlKey || e.shiftKey) e.preventDefault();
     try {
       post('open', {u: link.href, m: middle, c: e.ctrlKey, s: e.shiftKey});
     } catch (x) {

@@ -213,6 +213,7 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
         });
         return;
     }
+    cef_request->SetTransitionType(frame->transition());
     const bool is_redirect = params.HasMember("redirectedRequestId");
     runtime->ui().Post([self, request_id, frame, cef_request, is_redirect] {
         CefRefPtr<CefClient> client = self->client();
@@ -220,8 +221,8 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
         bool cancel = false;
         if (handler) {
             cef_request->SetReadOnly(true);
-            cancel = handler->OnBeforeBrowse(self.get(), frame.get(), cef_request.get(), false,
-                                             is_redirect);
+            cancel = handler->OnBeforeBrowse(self.get(), frame.get(), cef_request.get(),
+                                             frame->user_gesture(), is_redirect);
             cef_request->SetReadOnly(false);
         }
         if (cancel) {

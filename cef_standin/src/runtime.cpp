@@ -36,8 +36,10 @@ const char* const kEngineSwitches[] = {
     "--remote-debugging-port=0",
 };
 
-// Frames stay in their page's process, so one session sees all of a page.
-constexpr char kDisabledFeatures[] = "IsolateOrigins,site-per-process";
+// Frames stay in their page's process, so one session sees all of a page;
+// http:// addresses load as asked, as in CEF 109, which predates the
+// engine's automatic upgrade to https://.
+constexpr char kDisabledFeatures[] = "IsolateOrigins,site-per-process,HttpsUpgrades";
 
 // Switches of the runtime's own that never reach the engine.
 bool IsRuntimeSwitch(const std::string& name) {
