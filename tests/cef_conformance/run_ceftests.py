@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Runs CEF's own test suite (ceftests.exe) against the stand-in under Wine and
+prints, per suite, how many of its tests passed, failed, crashed, hung or are
+not runnable (they need a feature the stand-in does not support; listed in
+not_runnable.txt), with the first failure line of each test that did not pass.
+
+Tests run in as few processes as possible: a process runs the selected tests
+one after another until one of them crashes or outlives its own time limit;
+the rest then go on in a new process. Every process gets a fresh profile
+folder, which is also its working folder (the crash handling's log and
+minidump go there, and are removed with it). With --ci the selection is ci_subset.txt, and the exit code is 0 only
+if every selected test passed and every process ended cleanly with
+googletest's summary (tools/gtest_verdict.py's rules).
+
+The build tree's Wine session must be up (ctest -R wine_session_start).
+"""
+import argparse
+import fnmatch
+import os
+import queue
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import gtest_verdict  # noqa: E402
+
+RUN = re.compile(r"^\[ RUN      \] (\S+)")
+ENDED = re.compile(r"^\[ +(OK|FAILED|SKIPPED) +\] (\S+\.\S+) \(")
+FAILURE = re.compile(r"(\): error: |: Failure$|Check failed|unhandled exception)")
+VERDICTS = ("passed", "failed", "crashed", "hung", "not runnable")
+
+
+def read_patterns(name):
+    """(pattern, note) pairs of a list file: one fnmatch pattern per line,
+    optionally followed by two spaces and a note; # starts a comment."""
+    entries = []
+    with open(os.path.join(HERE, name), encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].rstrip()
+            if line:
+                pattern, _, note = line.partition("  ")
+                entries.append((pattern.strip(), note.strip()))
+    return entries
+
+
+def matching_note(test, entries):
+    for pattern, note in entries:
+        if fnmatch.fnmatchcase(test, pattern):
+            return note or "listed"
+    return None
+
+
+class Runner:
+    def __init__(self, build, time_limit):
+        self.program = os.path.join(build, "bin", "ceftests.exe")
+        self.wine_run = os.path.join(build, "wine-run")
+        self.time_limit = time_limit
+        self.clean_processes = True
+
+    def command(self, filter_text, profile):
+        return [self.wine_run, self.program, "--gtest_filter=" + filter_text,
+                "--multi-threaded-message-loop", "--cache-path=Z:" + profile.replace("/", "\\")]
+
+    def list_tests(self):
+        profile = tempfile.mkdtemp(prefix="ceftests-")
+        try:
+            output = subprocess.run(self.command("*", profile) + ["--gtest_list_tests"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                    cwd=profile, timeout=120, check=False).stdout.decode("utf-8", "replace")
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+        tests, suite = [], None
+        for line in output.splitlines():
+            if not line.strip() or line.startswith("["):
+                continue
+            if not line.startswith(" "):
+                suite = line.split()[0]
+            elif suite:
+                tests.append(suite + line.split()[0])
+        return tests
+
+    def run(self, tests):
+        """{test: (verdict, first failure line)} for every test of |tests|."""
+        results = {}
+        pending = list(tests)
+        while pending:
+            self.run_process(pending, results)
+            pending = [t for t in pending if t not in results]
+        return results
+
+    def run_process(self, tests, results):
+        profile = tempfile.mkdtemp(prefix="ceftests-")
+        process = subprocess.Popen(self.command(":".join(tests), profile),
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                   start_new_session=True, cwd=profile,
+                                   env=dict(os.environ, HLVN_TIMEOUT=str(self.time_limit * len(tests) + 60)))
+        lines = queue.Queue()
+
+        def read():
+            for raw in process.stdout:
+                lines.put(raw.decode("utf-8", "replace").rstrip("\r\n"))
+            lines.put(None)
+
+        threading.Thread(target=read, daemon=True).start()
+        output, current, started, first_failure = [], None, time.monotonic(), None
+        ended = False
+        while not ended:
+            try:
+                line = lines.get(timeout=1)
+            except queue.Empty:
+                line = ""
+            if line is None:
+                ended = True
+                break
+            if line:
+                output.append(line)
+                run = RUN.match(line)
+                done = ENDED.match(line)
+                if run:
+                    current, started, first_failure = run.group(1), time.monotonic(), None
+                elif done and done.group(2) == current:
+                    verdict = {"OK": "passed", "FAILED": "failed", "SKIPPED": "passed"}[done.group(1)]
+                    results[current] = (verdict, first_failure if verdict == "failed" else None)
+                    current = None
+                elif current and first_failure is None and FAILURE.search(line):
+                    first_failure = line.strip()
+            if current and time.monotonic() - started > self.time_limit:
+                results[current] = ("hung", first_failure or f"still running after {self.time_limit} s")
+                current = None
+                break
+        self.stop(process, profile)
+        exit_code = process.wait()
+        if current:
+            results[current] = ("crashed", first_failure or f"the process ended (exit code {exit_code})")
+        if ended:
+            verdict, reason = gtest_verdict.judge(exit_code, output)
+            if verdict != 0:
+                self.clean_processes = False
+                if all(t in results for t in tests):
+                    print(f"  a process did not end cleanly after its tests: {reason}", flush=True)
+        else:
+            self.clean_processes = False
+        if not any(t in results for t in tests):
+            # Nothing started: the program failed before its first test.
+            results[tests[0]] = ("crashed", next((l for l in output if FAILURE.search(l)),
+                                                 f"the program ended before the test (exit code {exit_code})"))
+
+    @staticmethod
+    def stop(process, profile):
+        """Ends what is left of a run: its Wine processes, and the engine that
+        uses its profile folder."""
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        subprocess.run(["pkill", "-KILL", "-f", "--", "--user-data-dir=" + profile], check=False)
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def print_table(tests, results, markdown):
+    suites = sorted({test.split(".", 1)[0] for test in tests})
+    header = ("suite", "tests") + VERDICTS
+    rows = []
+    for suite in suites:
+        counts = [sum(1 for t in tests if t.startswith(suite + ".") and results[t][0] == v) for v in VERDICTS]
+        rows.append((suite, str(sum(counts))) + tuple(str(c) for c in counts))
+    totals = [sum(int(r[i]) for r in rows) for i in range(1, len(header))]
+    rows.append(("all",) + tuple(str(t) for t in totals))
+    if markdown:
+        print("| " + " | ".join(header) + " |")
+        print("|" + "---|" * len(header))
+        for row in rows:
+            print("| " + " | ".join(row) + " |")
+    else:
+        widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+        for row in [header] + rows:
+            print("  ".join(c.ljust(w) if i == 0 else c.rjust(w) for i, (c, w) in enumerate(zip(row, widths))))
+    print()
+    for test in sorted(tests):
+        verdict, note = results[test]
+        if verdict not in ("passed", "not runnable"):
+            print(f"- {test}: {verdict}: {note}" if markdown else f"{test}: {verdict}: {note}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=os.environ.get("HLVN_BUILD_DIR", "build/cross"))
+    parser.add_argument("--suites", help="comma-separated suite names (default: all)")
+    parser.add_argument("--time-limit", type=int, default=30, help="seconds per test")
+    parser.add_argument("--ci", action="store_true", help="run ci_subset.txt; fail unless all pass")
+    parser.add_argument("--markdown", action="store_true")
+    args = parser.parse_args()
+
+    runner = Runner(args.build, args.time_limit)
+    tests = runner.list_tests()
+    if not tests:
+        print("ceftests.exe listed no tests", file=sys.stderr)
+        return 1
+    if args.ci:
+        subset = read_patterns("ci_subset.txt")
+        tests = [t for t in tests if matching_note(t, subset)]
+    elif args.suites:
+        wanted = set(args.suites.split(","))
+        tests = [t for t in tests if t.split(".", 1)[0] in wanted]
+    not_runnable = read_patterns("not_runnable.txt")
+    results = {}
+    for test in tests:
+        note = matching_note(test, not_runnable)
+        if note:
+            results[test] = ("not runnable", note)
+    to_run = [t for t in tests if t not in results]
+    if args.ci and len(results):
+        print(f"ci_subset.txt selects tests listed as not runnable: {sorted(results)}", file=sys.stderr)
+        return 1
+    print(f"running {len(to_run)} tests of ceftests.exe ({len(results)} not runnable)", flush=True)
+    results.update(runner.run(to_run))
+    print_table(tests, results, args.markdown)
+    if args.ci:
+        passed = all(results[t][0] == "passed" for t in tests) and runner.clean_processes
+        print(f"ceftests subset: {'passed' if passed else 'FAILED'}")
+        return 0 if passed and tests else 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
