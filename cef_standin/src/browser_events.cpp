@@ -107,7 +107,7 @@ void BrowserImpl::OnFrameNavigated(const rapidjson::Value& frame_json) {
     ReportLoadingState(true);
     const cef_transition_type_t transition = frame->TakeTransition();
     if (frame->IsMain()) {
-        RefreshHistory(transition);
+        OnMainFrameCommitted(transition);
         bool back = false;
         bool forward = false;
         {
@@ -144,6 +144,7 @@ void BrowserImpl::OnFrameStoppedLoading(const std::string& frame_id) {
         if (load) load->OnLoadEnd(this, frame.get(), frame->status);
     }
     loading_frames_.erase(frame_id);
+    if (frame && frame->IsMain()) RefreshHistory();
     if (loading_frames_.empty()) ReportLoadingState(false);
 }
 

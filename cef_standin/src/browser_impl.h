@@ -132,9 +132,12 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     // UI thread: moves one step through the session history (-1 back, 1
     // forward), when there is one.
     void GoToOffset(int offset);
-    // UI thread: the engine's session history as the browser knows it,
-    // after the main frame committed a navigation of |transition|.
-    void RefreshHistory(cef_transition_type_t transition);
+    // UI thread: the main frame committed a navigation of |transition|: a
+    // new entry, a history step or the same entry again.
+    void OnMainFrameCommitted(cef_transition_type_t transition);
+    // UI thread: the engine's session history, once the main frame's load
+    // has ended (the engine knows the commit by then).
+    void RefreshHistory();
     // Page events, UI thread.
     void OnFrameAttached(const std::string& frame_id, const std::string& parent_id);
     void OnFrameStartedLoading(const std::string& frame_id);
@@ -172,13 +175,19 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     bool can_go_back_ = false;
     bool can_go_forward_ = false;
     bool has_document_ = false;
-    // The engine's history entries (ids) and the current one's index.
+    // The session history: the engine's entry ids as of the last load that
+    // ended, the current entry's index and the number of entries.
     std::vector<int64_t> history_;
     int history_index_ = -1;
+    int history_size_ = 0;
     // UI thread: frames loading now (engine ids); the transition each
     // history entry was committed with, for going back or forward to it.
     std::set<std::string> loading_frames_;
     std::map<int64_t, cef_transition_type_t> entry_transitions_;
+    // UI thread: the step of the history navigation under way; the
+    // transition of the main frame's last commit.
+    int pending_offset_ = 0;
+    cef_transition_type_t committed_transition_ = TT_LINK;
     CefRefPtr<BrowserImpl> devtools_;
     // The page waits until resumed; then its first load, the last one asked.
     bool started_ = false;

@@ -1,5 +1,7 @@
 // A browser's session history and loading state: going back and forward,
 // reloading, stopping, and OnLoadingStateChange as CEF reports it.
+#include <algorithm>
+
 #include "browser_impl.h"
 #include "json_text.h"
 #include "runtime.h"
@@ -44,6 +46,7 @@ void BrowserImpl::GoToOffset(int offset) {
         if (closed_ || index < 0 || index >= static_cast<int>(history_.size())) return;
         entry = history_[static_cast<size_t>(index)];
     }
+    pending_offset_ = offset;
     // As in Chromium: the entry's own transition, marked as a history step.
     auto known = entry_transitions_.find(entry);
     const cef_transition_type_t original = known == entry_transitions_.end()
@@ -78,9 +81,26 @@ void BrowserImpl::StopLoad() {
     Runtime::Get()->ui().Post([self] { self->session().SendAsync("Page.stopLoading", ""); });
 }
 
-void BrowserImpl::RefreshHistory(cef_transition_type_t transition) {
+void BrowserImpl::OnMainFrameCommitted(cef_transition_type_t transition) {
+    committed_transition_ = transition;
+    const int offset = pending_offset_;
+    pending_offset_ = 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (transition & TT_FORWARD_BACK_FLAG) {
+        history_index_ = std::max(0, std::min(history_index_ + offset, history_size_ - 1));
+    } else if ((transition & TT_SOURCE_MASK) != TT_RELOAD || history_size_ == 0) {
+        // A new entry replaces those ahead of the current one.
+        history_size_ = ++history_index_ + 1;
+    }
+    can_go_back_ = history_index_ > 0;
+    can_go_forward_ = history_index_ + 1 < history_size_;
+}
+
+void BrowserImpl::RefreshHistory() {
     const DevToolsMessage answer = session_->Send("Page.getNavigationHistory");
-    if (!answer.ok) return;
+    if (!answer.ok) {
+        return;
+    }
     std::vector<int64_t> history;
     int skipped = 0;
     auto entries = answer.value().FindMember("entries");
@@ -95,14 +115,16 @@ void BrowserImpl::RefreshHistory(cef_transition_type_t transition) {
         }
     }
     const int index = static_cast<int>(JsonGetInt(answer.value(), "currentIndex", -1)) - skipped;
-    const bool history_step = (transition & TT_FORWARD_BACK_FLAG) != 0;
+    if (index < 0 || index >= static_cast<int>(history.size())) return;
+    // A history step keeps the transition its entry was first made with.
+    if (!(committed_transition_ & TT_FORWARD_BACK_FLAG))
+        entry_transitions_[history[static_cast<size_t>(index)]] = committed_transition_;
     std::lock_guard<std::mutex> lock(mutex_);
     history_ = history;
     history_index_ = index;
+    history_size_ = static_cast<int>(history.size());
     can_go_back_ = index > 0;
-    can_go_forward_ = index >= 0 && index + 1 < static_cast<int>(history.size());
-    if (index >= 0 && index < static_cast<int>(history.size()) && !history_step)
-        entry_transitions_[history[static_cast<size_t>(index)]] = transition;
+    can_go_forward_ = index + 1 < history_size_;
 }
 
 void BrowserImpl::ReportLoadingState(bool is_loading) {

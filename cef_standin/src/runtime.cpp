@@ -36,10 +36,14 @@ const char* const kEngineSwitches[] = {
     "--remote-debugging-port=0",
 };
 
-// Frames stay in their page's process, so one session sees all of a page;
-// http:// addresses load as asked, as in CEF 109, which predates the
-// engine's automatic upgrade to https://.
-constexpr char kDisabledFeatures[] = "IsolateOrigins,site-per-process,HttpsUpgrades";
+// Frames stay in their page's process, so one session sees all of a page,
+// and a page keeps its frames across navigations (no back-forward cache, no
+// new frame per document), so the session stays attached to it; http://
+// addresses load as asked. All as in CEF 109, which predates the engine's
+// automatic upgrade to https://.
+constexpr char kDisabledFeatures[] =
+    "IsolateOrigins,site-per-process,HttpsUpgrades,BackForwardCache,RenderDocument,"
+    "ProactivelySwapBrowsingInstance";
 
 // Switches of the runtime's own that never reach the engine.
 bool IsRuntimeSwitch(const std::string& name) {
