@@ -79,6 +79,17 @@ void BrowserImpl::OnScriptDialog(const std::string& type, const std::string& url
         if (type == t.engine) found = &t;
     }
     const bool before_unload = found->kind == ScriptDialogKind::kBeforeUnload;
+    if (before_unload) {
+        bool forced = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            forced = force_closing_;
+        }
+        if (forced) {
+            AnswerScriptDialog(true, "", true);
+            return;
+        }
+    }
 
     CefRefPtr<CefClient> client = this->client();
     if (CefRefPtr<CefJSDialogHandler> handler = client ? client->GetJSDialogHandler() : nullptr) {

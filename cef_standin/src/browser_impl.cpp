@@ -217,14 +217,23 @@ void BrowserImpl::CloseBrowser(bool force_close) {
     CefRefPtr<BrowserImpl> self(this);
     runtime->ui().Post([self, force_close] {
         bool closing = false;
+        bool unloaded = false;
         {
             std::lock_guard<std::mutex> lock(self->mutex_);
             if (self->closed_) return;
             closing = self->closing_;
             self->closing_ = true;
+            self->force_closing_ = self->force_closing_ || force_close;
+            unloaded = self->target_gone_;
         }
         // A forced close overrides one under way; an ordinary one waits for it.
         if (closing && !force_close) return;
+        // The page has unloaded already and the client kept its window: as
+        // in CEF, DoClose decides again.
+        if (unloaded) {
+            self->AskDoClose();
+            return;
+        }
         // An ordinary close lets the page's unload handlers run first.
         if (force_close) {
             self->CloseTarget();
@@ -285,18 +294,28 @@ void BrowserImpl::OnTargetGone() {
         window_gone = window_gone_;
     }
     CancelScriptDialogs();
-    // As in CEF: once the page has unloaded, DoClose decides; false sends
-    // WM_CLOSE to the top-level window, whose destruction takes the browser
-    // window with it. A window already gone leaves nothing to decide.
+    // A window already gone leaves nothing to decide.
     if (window_gone) {
         ReportClosed();
         return;
     }
+    AskDoClose();
+}
+
+void BrowserImpl::AskDoClose() {
+    // As in CEF: once the page has unloaded, DoClose decides; false sends
+    // WM_CLOSE to the top-level window, whose destruction takes the browser
+    // window with it. True leaves the window to the client, and a later
+    // CloseBrowser asks again.
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
     if (!life_span || !life_span->DoClose(this)) {
         PostMessageW(GetAncestor(window_, GA_ROOT), WM_CLOSE, 0, 0);
+        return;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = false;
+    force_closing_ = false;
 }
 
 void BrowserImpl::ReportClosed() {

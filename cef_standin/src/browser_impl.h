@@ -114,6 +114,8 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     bool Attach(const std::string& target_id, const std::string& session_id);
     // Closes the page target without unloading it.
     void CloseTarget();
+    // UI thread: the page is gone and the window stays: DoClose decides.
+    void AskDoClose();
     // Result handler of a close command: a refusal means the page is gone.
     static DevToolsConnection::ResultCallback GoneIfRefused(CefRefPtr<BrowserImpl> browser);
     // Reader thread: the page runs; its first load goes.
@@ -193,6 +195,9 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     bool started_ = false;
     std::string first_url_;
     bool closing_ = false;
+    // A forced close is under way: the page's before-unload prompt is
+    // accepted without asking, as in CEF.
+    bool force_closing_ = false;
     bool closed_ = false;
     bool target_gone_ = false;
     bool window_gone_ = false;
