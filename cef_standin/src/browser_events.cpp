@@ -55,6 +55,15 @@ void BrowserImpl::Subscribe() {
     session_->Subscribe("Page.javascriptDialogClosed", [self, &ui](const DevToolsMessage&) {
         ui.Post([self] { self->CancelScriptDialogs(); });
     });
+    // A native function called while its page goes away (page_bootstrap).
+    session_->Subscribe("Runtime.bindingCalled", [](const DevToolsMessage& m) {
+        if (JsonGetString(m.value(), "name") != "__cefStandinLeaving") return;
+        rapidjson::Document page;
+        page.Parse(JsonGetString(m.value(), "payload").c_str());
+        if (page.HasParseError() || !page.IsObject()) return;
+        Runtime::Get()->renderer().Request("{\"t\":\"call\",\"page\":" + JsonWrite(page) + "}",
+                                           [](const std::string&) {});
+    });
     session_->Subscribe("Runtime.executionContextCreated", [self](const DevToolsMessage& m) {
         auto context = m.value().FindMember("context");
         if (context == m.value().MemberEnd()) return;

@@ -102,6 +102,7 @@ bool BrowserImpl::Attach(const std::string& target_id, const std::string& sessio
     session_->SendAsync("Page.enable", "");
     session_->SendAsync("Runtime.enable", "");
     session_->SendAsync("Emulation.setUserAgentOverride", agent);
+    session_->SendAsync("Runtime.addBinding", "{\"name\":\"__cefStandinLeaving\"}");
     session_->SendAsync("Page.addScriptToEvaluateOnNewDocument", bootstrap);
     OnWindowResized(client_rect.right - client_rect.left, client_rect.bottom - client_rect.top);
     return session_->Send("Fetch.enable", patterns).ok;
@@ -294,12 +295,22 @@ void BrowserImpl::OnTargetGone() {
         window_gone = window_gone_;
     }
     CancelScriptDialogs();
-    // A window already gone leaves nothing to decide.
-    if (window_gone) {
-        ReportClosed();
-        return;
-    }
-    AskDoClose();
+    // Native functions the page called while unloading reach the renderer
+    // before the page is gone; what they send the browser comes before the
+    // renderer's answer to this request, and so before the close goes on.
+    CefRefPtr<BrowserImpl> self(this);
+    Runtime::Get()->renderer().Request("{\"t\":\"sync\"}", [self, window_gone](const std::string&) {
+        Runtime* runtime = Runtime::Get();
+        if (!runtime) return;
+        runtime->ui().Post([self, window_gone] {
+            // A window already gone leaves nothing to decide.
+            if (window_gone) {
+                self->ReportClosed();
+            } else {
+                self->AskDoClose();
+            }
+        });
+    });
 }
 
 void BrowserImpl::AskDoClose() {

@@ -53,8 +53,13 @@ const std::string& PageBootstrapScript() {
   window.addEventListener('click', linkClick);
   window.addEventListener('auxclick', linkClick);
   // While the page goes away the engine refuses synchronous requests: calls
-  // of native functions then go as beacons, and return nothing.
-  var leaving = false, beacon = navigator.sendBeacon;
+  // of native functions then go through the runtime's binding (an event of
+  // the page's session, which outlives no page), and return nothing.
+  var leaving = false, binding = window.__cefStandinLeaving;
+  try {
+    delete window.__cefStandinLeaving;
+  } catch (e) {
+  }
   window.addEventListener('pagehide', function () { leaving = true; });
   window.addEventListener('pageshow', function () { leaving = false; });
   var key = Math.random().toString(36).slice(2) + Date.now().toString(36);
@@ -68,8 +73,8 @@ const std::string& PageBootstrapScript() {
     var f = function () {
       var args = [];
       for (var i = 0; i < arguments.length; ++i) args.push(encode(arguments[i], 0));
-      if (leaving) {
-        beacon.call(navigator, base + 'call', stringify({k: key, f: id, a: args}));
+      if (leaving && binding) {
+        binding(stringify({k: key, f: id, a: args}));
         return undefined;
       }
       var answer = post('call', {k: key, f: id, a: args});
