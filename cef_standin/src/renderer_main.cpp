@@ -213,8 +213,9 @@ void RendererProcess::OnBrowser(const rapidjson::Value& message) {
     auto wrapper = message.FindMember("x");
     if (wrapper != message.MemberEnd()) {
         CefRefPtr<CefListValue> list = ListFromJson(wrapper->value);
+        // A copy: the list's own entry goes with the list.
         if (list->GetSize() > 0 && list->GetType(0) == VTYPE_DICTIONARY)
-            extra_info = list->GetDictionary(0);
+            extra_info = list->GetDictionary(0)->Copy(false);
     }
     if (handler_) handler_->OnBrowserCreated(browser.get(), extra_info);
 }
