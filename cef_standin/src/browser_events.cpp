@@ -127,7 +127,7 @@ void BrowserImpl::OnFrameNavigated(const rapidjson::Value& frame_json) {
         }
         // The renderer sees a load begin at its commit, with the history
         // that includes it.
-        Runtime::Get()->renderer().LoadingStateChanged(id_, true, back, forward);
+        Runtime::Get()->renderer().LoadingStateChanged(id_, true, back, forward, url);
     }
     frame->load_pending = true;
     if (!unreachable.empty() && frame->status == 0) return;

@@ -139,7 +139,11 @@ void BrowserImpl::ReportLoadingState(bool is_loading) {
         back = can_go_back_;
         forward = can_go_forward_;
     }
-    if (!is_loading) Runtime::Get()->renderer().LoadingStateChanged(id_, false, back, forward);
+    if (!is_loading) {
+        CefRefPtr<CefFrame> main = GetMainFrame();
+        Runtime::Get()->renderer().LoadingStateChanged(id_, false, back, forward,
+                                                       main ? main->GetURL().ToString() : "");
+    }
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
     if (load) load->OnLoadingStateChange(this, is_loading, back, forward);

@@ -97,11 +97,11 @@ void RendererHost::BrowserGone(int browser_id) {
 }
 
 void RendererHost::LoadingStateChanged(int browser_id, bool is_loading, bool can_go_back,
-                                       bool can_go_forward) {
+                                       bool can_go_forward, const std::string& main_url) {
     auto flag = [](bool value) { return value ? "true" : "false"; };
     channel_.Write("{\"t\":\"loading\",\"b\":" + std::to_string(browser_id) +
                    ",\"l\":" + flag(is_loading) + ",\"cb\":" + flag(can_go_back) +
-                   ",\"cf\":" + flag(can_go_forward) + "}");
+                   ",\"cf\":" + flag(can_go_forward) + ",\"u\":" + JsonQuote(main_url) + "}");
 }
 
 void RendererHost::LoadStarted(int browser_id, int64_t frame_id, const std::string& url) {

@@ -45,8 +45,9 @@ class RendererHost {
                         CefRefPtr<CefDictionaryValue> extra_info);
     void BrowserGone(int browser_id);
     // Load events for the render-process handler's load handler.
-    void LoadingStateChanged(int browser_id, bool is_loading, bool can_go_back,
-                             bool can_go_forward);
+    // |main_url| is the main frame's address as the state changes.
+    void LoadingStateChanged(int browser_id, bool is_loading, bool can_go_back, bool can_go_forward,
+                             const std::string& main_url);
     void LoadStarted(int browser_id, int64_t frame_id, const std::string& url);
     void LoadEnded(int browser_id, int64_t frame_id, const std::string& url, int status);
 

@@ -75,6 +75,8 @@ class RendererFrame : public FrameDefaults {
                                    ",\"c\":" + JsonQuote(code.ToString()) + "}");
     }
     bool IsMain() override { return is_main_; }
+    // Focus in sub-frames is not followed: the main frame has it.
+    bool IsFocused() override { return is_main_; }
     CefString GetName() override { return CefString(); }
     int64_t GetIdentifier() override { return id_; }
     CefRefPtr<CefFrame> GetParent() override { return nullptr; }
@@ -125,6 +127,7 @@ class RendererBrowser : public BrowserDefaults {
     CefRefPtr<CefFrame> GetMainFrame() override {
         return g_process->Frame(this, main_frame_id_, true);
     }
+    CefRefPtr<CefFrame> GetFocusedFrame() override { return GetMainFrame(); }
     CefRefPtr<CefFrame> GetFrame(int64 identifier) override {
         auto frame = frames.find(identifier);
         return frame == frames.end() ? nullptr : frame->second.get();
@@ -247,6 +250,8 @@ void RendererProcess::OnLoadEvent(const std::string& type, const rapidjson::Valu
         browser->is_loading = is_loading;
         browser->can_go_back = back;
         browser->can_go_forward = forward;
+        CefRefPtr<CefFrame> main = browser->GetMainFrame();
+        static_cast<RendererFrame*>(main.get())->SetURL(JsonGetString(message, "u"));
         if (load && !same) load->OnLoadingStateChange(browser.get(), is_loading, back, forward);
         return;
     }
