@@ -8,6 +8,7 @@
 #include "json_text.h"
 #include "pipe_channel.h"
 #include "renderer_main.h"
+#include "renderer_queue.h"
 #include "v8_impl.h"
 #include "values.h"
 #include "wide_text.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace cef_standin {
 namespace {
@@ -28,6 +30,7 @@ class RendererProcess {
 
     int Run();
     PipeChannel& channel() { return channel_; }
+    RendererQueue& queue() { return queue_; }
     CefRefPtr<CefV8Context> ContextOf(int64_t frame_id);
     CefRefPtr<CefFrame> Frame(CefRefPtr<RendererBrowser> browser, int64_t frame_id, bool is_main);
 
@@ -39,6 +42,8 @@ class RendererProcess {
         std::vector<DescribedFunction> functions;
     };
 
+    // One message of the browser process.
+    void Handle(const std::string& text);
     void OnBrowser(const rapidjson::Value& message);
     void OnBrowserGone(int browser_id);
     void OnLoadEvent(const std::string& type, const rapidjson::Value& message);
@@ -51,6 +56,7 @@ class RendererProcess {
     CefRefPtr<RendererBrowser> Browser(int id, int64_t main_frame_id, bool is_popup);
 
     PipeChannel& channel_;
+    RendererQueue queue_;
     CefRefPtr<CefRenderProcessHandler> handler_;
     std::map<std::string, Context> contexts_;        // page key -> context
     std::map<int64_t, std::string> frame_contexts_;  // frame -> page key
@@ -160,35 +166,45 @@ class RendererBrowser : public BrowserDefaults {
 
 int RendererProcess::Run() {
     if (handler_) handler_->OnWebKitInitialized();
-    std::string text;
-    while (channel_.Read(text)) {
-        rapidjson::Document message;
-        message.Parse(text.c_str(), text.size());
-        if (message.HasParseError() || !message.IsObject()) continue;
-        const std::string type = JsonGetString(message, "t");
-        std::string reply;
-        if (type == "browser") {
-            OnBrowser(message);
-        } else if (type == "browser-gone") {
-            OnBrowserGone(static_cast<int>(JsonGetInt(message, "b", 0)));
-        } else if (type == "loading" || type == "load-start" || type == "load-end") {
-            OnLoadEvent(type, message);
-        } else if (type == "context") {
-            OnContext(message, reply);
-        } else if (type == "call") {
-            OnCall(message, reply);
-        } else if (type == "message") {
-            OnMessage(message);
-        } else if (type == "frame-gone") {
-            OnFrameGone(JsonGetInt(message, "f", 0));
+    // Messages are read on a thread of their own and run on this one, in
+    // turn with the tasks posted to it.
+    std::thread reader([this] {
+        std::string text;
+        while (channel_.Read(text)) {
+            queue_.Post([this, text] { Handle(text); }, 0);
         }
-        if (message.HasMember("id")) {
-            channel_.Write(
-                "{\"t\":\"reply\",\"id\":" + std::to_string(JsonGetInt(message, "id", 0)) +
-                ",\"body\":" + JsonQuote(reply) + "}");
-        }
-    }
+        queue_.Stop();
+    });
+    queue_.Run();
+    reader.join();
     return 0;
+}
+
+void RendererProcess::Handle(const std::string& text) {
+    rapidjson::Document message;
+    message.Parse(text.c_str(), text.size());
+    if (message.HasParseError() || !message.IsObject()) return;
+    const std::string type = JsonGetString(message, "t");
+    std::string reply;
+    if (type == "browser") {
+        OnBrowser(message);
+    } else if (type == "browser-gone") {
+        OnBrowserGone(static_cast<int>(JsonGetInt(message, "b", 0)));
+    } else if (type == "loading" || type == "load-start" || type == "load-end") {
+        OnLoadEvent(type, message);
+    } else if (type == "context") {
+        OnContext(message, reply);
+    } else if (type == "call") {
+        OnCall(message, reply);
+    } else if (type == "message") {
+        OnMessage(message);
+    } else if (type == "frame-gone") {
+        OnFrameGone(JsonGetInt(message, "f", 0));
+    }
+    if (message.HasMember("id")) {
+        channel_.Write("{\"t\":\"reply\",\"id\":" + std::to_string(JsonGetInt(message, "id", 0)) +
+                       ",\"body\":" + JsonQuote(reply) + "}");
+    }
 }
 
 CefRefPtr<RendererBrowser> RendererProcess::Browser(int id, int64_t main_frame_id, bool is_popup) {
@@ -386,6 +402,11 @@ int RunSubProcess(CefRefPtr<CefApp> app) {
     g_renderer_thread = 0;
     g_process = nullptr;
     return exit_code;
+}
+
+bool PostRendererTask(std::function<void()> task, int64_t delay_ms) {
+    RendererProcess* process = g_process;
+    return process && process->queue().Post(std::move(task), delay_ms);
 }
 
 bool IsRendererThread() {

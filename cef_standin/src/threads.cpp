@@ -5,6 +5,7 @@
 #include "include/cef_task.h"
 #include "include/internal/cef_thread_internal.h"
 #include "renderer_main.h"
+#include "renderer_queue.h"
 #include "runtime.h"
 
 namespace {
@@ -31,12 +32,16 @@ bool CefCurrentlyOn(CefThreadId threadId) {
 }
 
 bool CefPostTask(CefThreadId threadId, CefRefPtr<CefTask> task) {
+    if (threadId == TID_RENDERER)
+        return task && cef_standin::PostRendererTask([task] { task->Execute(); }, 0);
     cef_standin::TaskThread* thread = ThreadOf(threadId);
     if (!thread || !task) return false;
     return thread->Post([task] { task->Execute(); });
 }
 
 bool CefPostDelayedTask(CefThreadId threadId, CefRefPtr<CefTask> task, int64 delay_ms) {
+    if (threadId == TID_RENDERER)
+        return task && cef_standin::PostRendererTask([task] { task->Execute(); }, delay_ms);
     if (delay_ms > 0) return false;
     return CefPostTask(threadId, task);
 }
