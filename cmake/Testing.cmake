@@ -69,6 +69,11 @@ function(hlvn_add_gtest)
     cmake_parse_arguments(T "TLS;OWN_MAIN;DISPLAY" "NAME;SERVER_ROOT;PORT;TIMEOUT;WORKING_DIRECTORY"
         "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
+    # One translation unit per program: each file pays for the GoogleTest and
+    # CEF headers once. GCC would take the fixtures each file keeps in its
+    # anonymous namespace for a header's, and warn of their linkage.
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON)
+    target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
     if(T_OWN_MAIN)
         target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} hlvn_crash GTest::gmock GTest::gtest)
     else()

@@ -1,146 +1,225 @@
-// Command lines parsed and written with Windows quoting rules. Switches keep
-// their order of insertion; a switch given again replaces its value.
+// Command lines as Chromium keeps them on Windows: the program, then the
+// switches, then the arguments, in one list. A switch starts with "--", "-"
+// or "/" (until a bare "--", after which everything is an argument); its name
+// is kept lower-cased and without its prefix, and a switch given again
+// replaces the value. Command lines are parsed and written with the quoting
+// rules of CommandLineToArgvW.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <algorithm>
-#include <utility>
+#include <map>
+#include <string>
 #include <vector>
 
-#include "command_line_defaults.h"
 #include "include/cef_command_line.h"
+#include "wide_text.h"
 
 namespace {
 
-// Switch name without "--", "-" or "/" and lower-cased, as Chromium keys them.
-std::wstring SwitchKey(const std::wstring& name) {
-    size_t start = 0;
-    if (name.compare(0, 2, L"--") == 0) {
-        start = 2;
-    } else if (!name.empty() && (name[0] == L'-' || name[0] == L'/')) {
-        start = 1;
-    }
-    std::wstring key = name.substr(start);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; });
-    return key;
+const wchar_t* const kSwitchPrefixes[] = {L"--", L"-", L"/"};
+constexpr wchar_t kSwitchTerminator[] = L"--";
+constexpr wchar_t kWhitespace[] = L" \t\n\v\f\r";
+
+std::wstring Trim(const std::wstring& text) {
+    const size_t first = text.find_first_not_of(kWhitespace);
+    if (first == std::wstring::npos) return std::wstring();
+    return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
 }
 
-// |arg| quoted for CommandLineToArgvW when it needs it.
-std::wstring Quote(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"')
-            out.append(backslashes * 2 + 1, L'\\');
-        else
-            out.append(backslashes, L'\\');
-        backslashes = 0;
-        out += c;
+std::string LowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+size_t SwitchPrefixLength(const std::wstring& text) {
+    for (const wchar_t* prefix : kSwitchPrefixes) {
+        const std::wstring p = prefix;
+        if (text.compare(0, p.size(), p) == 0) return p.size();
     }
-    out.append(backslashes * 2, L'\\');
+    return 0;
+}
+
+// Splits "--name=value" into its name (with the prefix) and value; false
+// when |arg| is no switch.
+bool IsSwitch(const std::wstring& arg, std::wstring& name, std::wstring& value) {
+    name.clear();
+    value.clear();
+    const size_t prefix = SwitchPrefixLength(arg);
+    if (prefix == 0 || prefix == arg.size()) return false;
+    const size_t equals = arg.find(L'=');
+    name = arg.substr(0, equals);
+    if (equals != std::wstring::npos) value = arg.substr(equals + 1);
+    return true;
+}
+
+// |arg| quoted so that CommandLineToArgvW gives it back, when it needs it.
+std::wstring Quote(const std::wstring& arg) {
+    if (arg.find_first_of(L" \\\"") == std::wstring::npos) return arg;
+    std::wstring out = L"\"";
+    for (size_t i = 0; i < arg.size(); ++i) {
+        if (arg[i] == L'\\') {
+            size_t end = i + 1;
+            while (end < arg.size() && arg[end] == L'\\') ++end;
+            size_t count = end - i;
+            // Backslashes escape only before a quote, and the closing quote
+            // follows the last character.
+            if (end == arg.size() || arg[end] == L'"') count *= 2;
+            out.append(count, L'\\');
+            i = end - 1;
+        } else if (arg[i] == L'"') {
+            out += L"\\\"";
+        } else {
+            out += arg[i];
+        }
+    }
     return out + L"\"";
 }
 
-class CommandLineImpl : public cef_standin::CommandLineDefaults {
+class CommandLineImpl : public CefCommandLine {
   public:
     explicit CommandLineImpl(bool read_only) : read_only_(read_only) {}
 
     bool IsValid() override { return true; }
     bool IsReadOnly() override { return read_only_; }
-
-    void InitFromString(const CefString& command_line) override {
-        program_.clear();
-        switches_.clear();
-        arguments_.clear();
-        std::wstring text = command_line.ToWString();
-        if (text.empty()) return;
-        int count = 0;
-        LPWSTR* argv = CommandLineToArgvW(text.c_str(), &count);
-        if (!argv) return;
-        if (count > 0) program_ = argv[0];
-        bool only_arguments = false;
-        for (int i = 1; i < count; ++i) {
-            std::wstring arg = argv[i];
-            if (only_arguments || arg.size() < 2 || arg[0] != L'-' || arg == L"--") {
-                if (arg == L"--")
-                    only_arguments = true;
-                else
-                    arguments_.push_back(arg);
-                continue;
-            }
-            size_t eq = arg.find(L'=');
-            if (eq == std::wstring::npos)
-                Put(arg, L"");
-            else
-                Put(arg.substr(0, eq), arg.substr(eq + 1));
-        }
-        LocalFree(argv);
+    CefRefPtr<CefCommandLine> Copy() override {
+        CefRefPtr<CommandLineImpl> copy = new CommandLineImpl(false);
+        copy->InitFromList(argv_);
+        return copy;
     }
-
+    // Chromium takes argv only on other systems.
+    void InitFromArgv(int, const char* const*) override {}
+    void InitFromString(const CefString& command_line) override {
+        if (!read_only_) Parse(command_line.ToWString());
+    }
+    void Reset() override {
+        if (read_only_) return;
+        InitFromList({argv_[0]});
+    }
+    void GetArgv(std::vector<CefString>& argv) override {
+        argv.insert(argv.end(), argv_.begin(), argv_.end());
+    }
     CefString GetCommandLineString() override {
-        std::wstring text = Quote(program_);
-        for (const auto& sw : switches_) {
-            text += L" --" + sw.first;
-            if (!sw.second.empty()) text += L"=" + Quote(sw.second);
+        std::wstring text = Quote(argv_[0]);
+        bool parse_switches = true;
+        for (size_t i = 1; i < argv_.size(); ++i) {
+            const std::wstring& arg = argv_[i];
+            parse_switches = parse_switches && arg != kSwitchTerminator;
+            text += L' ';
+            std::wstring name;
+            std::wstring value;
+            if (parse_switches && IsSwitch(arg, name, value)) {
+                text += name;
+                if (!value.empty()) text += L"=" + Quote(value);
+            } else {
+                text += Quote(arg);
+            }
         }
-        for (const auto& arg : arguments_) text += L" " + Quote(arg);
         return text;
     }
-    CefString GetProgram() override { return program_; }
+    CefString GetProgram() override { return argv_[0]; }
+    void SetProgram(const CefString& program) override {
+        if (!read_only_) argv_[0] = Trim(program.ToWString());
+    }
     bool HasSwitches() override { return !switches_.empty(); }
-    bool HasSwitch(const CefString& name) override { return Find(name.ToWString()) != nullptr; }
+    bool HasSwitch(const CefString& name) override {
+        return switches_.count(LowerAscii(name.ToString())) > 0;
+    }
     CefString GetSwitchValue(const CefString& name) override {
-        const std::wstring* value = Find(name.ToWString());
-        return value ? CefString(*value) : CefString();
+        auto it = switches_.find(LowerAscii(name.ToString()));
+        return it == switches_.end() ? CefString() : CefString(it->second);
     }
     void GetSwitches(SwitchMap& switches) override {
-        switches.clear();
-        for (const auto& sw : switches_) switches.insert(std::make_pair(sw.first, sw.second));
+        for (const auto& entry : switches_)
+            switches.insert(std::make_pair(entry.first, entry.second));
     }
     void AppendSwitch(const CefString& name) override {
-        if (!read_only_) Put(name.ToWString(), L"");
+        if (!read_only_) PutSwitch(name.ToString(), std::wstring());
     }
     void AppendSwitchWithValue(const CefString& name, const CefString& value) override {
-        if (!read_only_) Put(name.ToWString(), value.ToWString());
+        if (!read_only_) PutSwitch(name.ToString(), value.ToWString());
     }
+    bool HasArguments() override { return !Arguments().empty(); }
     void GetArguments(ArgumentList& arguments) override {
-        arguments.assign(arguments_.begin(), arguments_.end());
+        for (const std::wstring& arg : Arguments()) arguments.push_back(arg);
     }
     void AppendArgument(const CefString& argument) override {
-        if (!read_only_) arguments_.push_back(argument.ToWString());
+        if (!read_only_) argv_.push_back(argument.ToWString());
+    }
+    // The wrapper's words (split at spaces) go before the program.
+    void PrependWrapper(const CefString& wrapper) override {
+        const std::wstring text = wrapper.ToWString();
+        if (read_only_ || text.empty()) return;
+        std::vector<std::wstring> words;
+        size_t start = 0;
+        for (;;) {
+            const size_t space = text.find(L' ', start);
+            words.push_back(Trim(text.substr(start, space - start)));
+            if (space == std::wstring::npos) break;
+            start = space + 1;
+        }
+        argv_.insert(argv_.begin(), words.begin(), words.end());
+        begin_args_ += words.size();
+    }
+
+    // Replaces everything with what |text| holds; an empty text changes
+    // nothing, as in Chromium.
+    void Parse(const std::wstring& text) {
+        const std::wstring trimmed = Trim(text);
+        if (trimmed.empty()) return;
+        int count = 0;
+        LPWSTR* args = CommandLineToArgvW(trimmed.c_str(), &count);
+        if (!args) return;
+        InitFromList(std::vector<std::wstring>(args, args + count));
+        LocalFree(args);
     }
 
   private:
-    const std::wstring* Find(const std::wstring& name) const {
-        const std::wstring key = SwitchKey(name);
-        for (const auto& sw : switches_) {
-            if (sw.first == key) return &sw.second;
-        }
-        return nullptr;
-    }
-    void Put(const std::wstring& name, const std::wstring& value) {
-        const std::wstring key = SwitchKey(name);
-        for (auto& sw : switches_) {
-            if (sw.first == key) {
-                sw.second = value;
-                return;
+    void InitFromList(const std::vector<std::wstring>& argv) {
+        argv_.assign(1, argv.empty() ? std::wstring() : Trim(argv[0]));
+        switches_.clear();
+        begin_args_ = 1;
+        bool parse_switches = true;
+        for (size_t i = 1; i < argv.size(); ++i) {
+            const std::wstring arg = Trim(argv[i]);
+            parse_switches = parse_switches && arg != kSwitchTerminator;
+            std::wstring name;
+            std::wstring value;
+            if (parse_switches && IsSwitch(arg, name, value)) {
+                PutSwitch(cef_standin::WideToUtf8(name), value);
+            } else {
+                argv_.push_back(arg);
             }
         }
-        switches_.emplace_back(key, value);
+    }
+    // The switch goes after the earlier switches, with its own prefix or "--".
+    void PutSwitch(const std::string& name, const std::wstring& value) {
+        const std::string lower = LowerAscii(name);
+        std::wstring text = cef_standin::Utf8ToWide(lower);
+        const size_t prefix = SwitchPrefixLength(text);
+        switches_[lower.substr(prefix)] = value;
+        if (prefix == 0) text.insert(0, kSwitchPrefixes[0]);
+        if (!value.empty()) text += L"=" + value;
+        argv_.insert(argv_.begin() + static_cast<std::ptrdiff_t>(begin_args_), text);
+        ++begin_args_;
+    }
+    // The arguments, without the first "--" among them.
+    std::vector<std::wstring> Arguments() const {
+        std::vector<std::wstring> args(argv_.begin() + static_cast<std::ptrdiff_t>(begin_args_),
+                                       argv_.end());
+        auto terminator = std::find(args.begin(), args.end(), kSwitchTerminator);
+        if (terminator != args.end()) args.erase(terminator);
+        return args;
     }
 
     const bool read_only_;
-    std::wstring program_;
-    std::vector<std::pair<std::wstring, std::wstring>> switches_;
-    std::vector<std::wstring> arguments_;
+    // The program, the switches, then the arguments.
+    std::vector<std::wstring> argv_{std::wstring()};
+    std::map<std::string, std::wstring> switches_;
+    size_t begin_args_ = 1;
 
-  private:
     IMPLEMENT_REFCOUNTING(CommandLineImpl);
 };
 
@@ -150,8 +229,8 @@ CefRefPtr<CefCommandLine> CefCommandLine::CreateCommandLine() { return new Comma
 
 CefRefPtr<CefCommandLine> CefCommandLine::GetGlobalCommandLine() {
     static const CefRefPtr<CefCommandLine> global = [] {
-        CefRefPtr<CefCommandLine> line = new CommandLineImpl(true);
-        static_cast<CommandLineImpl*>(line.get())->InitFromString(GetCommandLineW());
+        CefRefPtr<CommandLineImpl> line = new CommandLineImpl(true);
+        line->Parse(GetCommandLineW());
         return line;
     }();
     return global;

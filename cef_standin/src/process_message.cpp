@@ -1,3 +1,5 @@
+// CefProcessMessage: a name and an argument list. Sending a message takes its
+// arguments (DetachList), after which the message is invalid, as in CEF.
 #include "include/cef_process_message.h"
 
 #include "values.h"
@@ -9,9 +11,10 @@ class ProcessMessageImpl : public CefProcessMessage {
     ProcessMessageImpl(const CefString& name, CefRefPtr<CefListValue> arguments)
         : name_(name), arguments_(arguments) {}
 
-    bool IsValid() override { return true; }
+    bool IsValid() override { return arguments_->IsValid(); }
     bool IsReadOnly() override { return arguments_->IsReadOnly(); }
     CefRefPtr<CefProcessMessage> Copy() override {
+        if (!IsValid()) return nullptr;
         return new ProcessMessageImpl(name_, arguments_->Copy());
     }
     CefString GetName() override { return name_; }
@@ -19,7 +22,7 @@ class ProcessMessageImpl : public CefProcessMessage {
 
   private:
     const CefString name_;
-    CefRefPtr<CefListValue> arguments_;
+    const CefRefPtr<CefListValue> arguments_;
 
   public:
     // CefProcessMessage, not supported: CEF's failure values.

@@ -67,10 +67,12 @@ void RendererHost::Request(const std::string& request_json, ReplyCallback reply)
 
 void RendererHost::SendMessage(int browser_id, int64_t frame_id,
                                CefRefPtr<CefProcessMessage> message) {
+    if (!message->IsValid()) return;
     std::string text = "{\"t\":\"message\",\"b\":" + std::to_string(browser_id) +
                        ",\"f\":" + std::to_string(frame_id) +
                        ",\"n\":" + JsonQuote(message->GetName().ToString()) + ",\"a\":";
     ListToJson(message->GetArgumentList(), text);
+    DetachList(message->GetArgumentList());
     channel_.Write(text + "}");
 }
 

@@ -8,7 +8,7 @@
 #include "json_text.h"
 #include "pipe_channel.h"
 #include "renderer_main.h"
-#include "renderer_queue.h"
+#include "threads.h"
 #include "v8_impl.h"
 #include "values.h"
 #include "wide_text.h"
@@ -16,7 +16,6 @@
 #include <atomic>
 #include <map>
 #include <memory>
-#include <thread>
 
 namespace cef_standin {
 namespace {
@@ -29,8 +28,9 @@ class RendererProcess {
         : channel_(channel), handler_(handler) {}
 
     int Run();
+    // One message from the browser process, on the renderer thread.
+    void Handle(const std::string& text);
     PipeChannel& channel() { return channel_; }
-    RendererQueue& queue() { return queue_; }
     CefRefPtr<CefV8Context> ContextOf(int64_t frame_id);
     CefRefPtr<CefFrame> Frame(CefRefPtr<RendererBrowser> browser, int64_t frame_id, bool is_main);
 
@@ -42,8 +42,6 @@ class RendererProcess {
         std::vector<DescribedFunction> functions;
     };
 
-    // One message of the browser process.
-    void Handle(const std::string& text);
     void OnBrowser(const rapidjson::Value& message);
     void OnBrowserGone(int browser_id);
     void OnLoadEvent(const std::string& type, const rapidjson::Value& message);
@@ -56,7 +54,6 @@ class RendererProcess {
     CefRefPtr<RendererBrowser> Browser(int id, int64_t main_frame_id, bool is_popup);
 
     PipeChannel& channel_;
-    RendererQueue queue_;
     CefRefPtr<CefRenderProcessHandler> handler_;
     std::map<std::string, Context> contexts_;        // page key -> context
     std::map<int64_t, std::string> frame_contexts_;  // frame -> page key
@@ -91,13 +88,13 @@ class RendererFrame : public FrameDefaults {
     CefRefPtr<CefV8Context> GetV8Context() override { return g_process->ContextOf(id_); }
     void SendProcessMessage(CefProcessId target_process,
                             CefRefPtr<CefProcessMessage> message) override {
-        if (target_process != PID_BROWSER || !message || !valid_) return;
+        if (target_process != PID_BROWSER || !message || !message->IsValid() || !valid_) return;
         std::string text = "{\"t\":\"message\",\"b\":" + std::to_string(browser_id_) +
                            ",\"f\":" + std::to_string(id_) +
                            ",\"n\":" + JsonQuote(message->GetName().ToString()) + ",\"a\":";
         ListToJson(message->GetArgumentList(), text);
         g_process->channel().Write(text + "}");
-        SetListReadOnly(message->GetArgumentList());
+        DetachList(message->GetArgumentList());
     }
 
     void SetURL(const std::string& url) { url_ = url; }
@@ -166,17 +163,8 @@ class RendererBrowser : public BrowserDefaults {
 
 int RendererProcess::Run() {
     if (handler_) handler_->OnWebKitInitialized();
-    // Messages are read on a thread of their own and run on this one, in
-    // turn with the tasks posted to it.
-    std::thread reader([this] {
-        std::string text;
-        while (channel_.Read(text)) {
-            queue_.Post([this, text] { Handle(text); }, 0);
-        }
-        queue_.Stop();
-    });
-    queue_.Run();
-    reader.join();
+    RunRendererThread([this](std::string& text) { return channel_.Read(text); },
+                      [this](const std::string& text) { Handle(text); });
     return 0;
 }
 
@@ -402,11 +390,6 @@ int RunSubProcess(CefRefPtr<CefApp> app) {
     g_renderer_thread = 0;
     g_process = nullptr;
     return exit_code;
-}
-
-bool PostRendererTask(std::function<void()> task, int64_t delay_ms) {
-    RendererProcess* process = g_process;
-    return process && process->queue().Post(std::move(task), delay_ms);
 }
 
 bool IsRendererThread() {

@@ -66,6 +66,25 @@ Runtime* Runtime::Get() { return g_runtime; }
 
 Runtime::Runtime() = default;
 
+std::shared_ptr<TaskThread> Runtime::Thread(CefThreadId id) const {
+    switch (id) {
+        case TID_UI:
+            return ui_;
+        case TID_IO:
+            return io_;
+        case TID_FILE_BACKGROUND:
+            return file_background_;
+        case TID_FILE_USER_VISIBLE:
+            return file_user_visible_;
+        case TID_FILE_USER_BLOCKING:
+            return file_user_blocking_;
+        case TID_PROCESS_LAUNCHER:
+            return process_launcher_;
+        default:
+            return nullptr;
+    }
+}
+
 bool Runtime::Initialize(const CefMainArgs&, const CefSettings& settings, CefRefPtr<CefApp> app) {
     if (g_runtime) return false;
     g_runtime = new Runtime();
@@ -145,7 +164,12 @@ bool Runtime::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
         program = self;
     }
 
-    if (!ui_.Start() || !io_.Start()) return false;
+    const bool ui_started = settings.multi_threaded_message_loop ? ui_->Start() : ui_->Adopt();
+    if (!ui_started || !io_->Start() || !file_background_->Start() ||
+        !file_user_visible_->Start() || !file_user_blocking_->Start() ||
+        !process_launcher_->Start()) {
+        return false;
+    }
     if (!engine_.Launch(switches, profile_)) {
         Log("the engine " + EngineProcess::EnginePath() + " did not start");
         return false;
@@ -158,7 +182,7 @@ bool Runtime::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
     // window need not wait for them); the UI thread connects to both before
     // any browser task it runs.
     CefRefPtr<CefBrowserProcessHandler> handler = app ? app->GetBrowserProcessHandler() : nullptr;
-    ui_.Post([this, handler] {
+    ui_->Post([this, handler] {
         if (Connect() && handler) handler->OnContextInitialized();
     });
     return true;
@@ -222,10 +246,14 @@ void Runtime::Stop() {
     // As in CEF, every browser still open is reported closed.
     for (auto& entry : browsers) {
         CefRefPtr<BrowserImpl> browser = entry.second;
-        ui_.RunAndWait([browser] { browser->ReportClosed(); });
+        ui_->RunAndWait([browser] { browser->ReportClosed(); });
     }
-    ui_.Stop();
-    io_.Stop();
+    ui_->Stop();
+    io_->Stop();
+    file_background_->Stop();
+    file_user_visible_->Stop();
+    file_user_blocking_->Stop();
+    process_launcher_->Stop();
     if (persist_session_cookies_) SaveSessionCookies(connection_, SessionCookiesFile(profile_));
     // An engine that no longer answers is lost: nothing is left to wait for,
     // and its shell ends whatever of it may remain once the connection is gone.
@@ -337,13 +365,13 @@ void Runtime::OnEvent(const std::string& method, const DevToolsMessage& message,
             new_pages_.Detached(target_id);
             std::vector<NewPages::Pairing> orphans = new_pages_.OpenerGone(target_id);
             if (!orphans.empty()) {
-                ui_.Post([this, orphans] {
+                ui_->Post([this, orphans] {
                     for (const auto& page : orphans) DiscardPage(page);
                 });
             }
             CefRefPtr<BrowserImpl> browser =
                 FindBySession(JsonGetString(message.value(), "sessionId"));
-            if (browser) ui_.Post([browser] { browser->OnTargetGone(); });
+            if (browser) ui_->Post([browser] { browser->OnTargetGone(); });
         }
         return;
     }
@@ -354,7 +382,7 @@ void Runtime::OnEvent(const std::string& method, const DevToolsMessage& message,
             request.name = JsonGetString(message.value(), "windowName");
             request.user_gesture = JsonGetBool(message.value(), "userGesture");
             new_pages_.Requested(browser->target_id(), request);
-            ui_.Post([this] { SettleNewPages(); });
+            ui_->Post([this] { SettleNewPages(); });
         }
         browser->session().Deliver(method, message);
     }
@@ -377,7 +405,7 @@ void Runtime::OnAttached(const DevToolsMessage& message) {
     }
     new_pages_.Attached(target_id, session_id, JsonGetString(info->value, "openerId"),
                         JsonGetString(info->value, "url"));
-    ui_.Post([this] { SettleNewPages(); });
+    ui_->Post([this] { SettleNewPages(); });
 }
 
 void Runtime::DiscardPage(const NewPages::Pairing& page) {

@@ -31,8 +31,10 @@ class Runtime {
                            CefRefPtr<CefApp> app);
     static void Shutdown();
 
-    TaskThread& ui() { return ui_; }
-    TaskThread& io() { return io_; }
+    TaskThread& ui() { return *ui_; }
+    TaskThread& io() { return *io_; }
+    // The browser process's thread of |id|, or null for an id it has none of.
+    std::shared_ptr<TaskThread> Thread(CefThreadId id) const;
     DevToolsConnection& connection() { return connection_; }
     RendererHost& renderer() { return renderer_; }
     const EngineEndpoint& endpoint() const { return endpoint_; }
@@ -74,8 +76,19 @@ class Runtime {
     CefRefPtr<BrowserImpl> FindBySession(const std::string& session_id);
     CefRefPtr<BrowserImpl> FindByTarget(const std::string& target_id);
 
-    TaskThread ui_{TaskThread::Kind::kUi};
-    TaskThread io_{TaskThread::Kind::kIo};
+    // With multi_threaded_message_loop off the UI thread is the host's own,
+    // running inside CefRunMessageLoop, as in CEF.
+    const std::shared_ptr<TaskThread> ui_ = std::make_shared<TaskThread>(TaskThread::Kind::kUi);
+    const std::shared_ptr<TaskThread> io_ = std::make_shared<TaskThread>(TaskThread::Kind::kIo);
+    // CEF's file and process-launcher task ids: one sequence (thread) each.
+    const std::shared_ptr<TaskThread> file_background_ =
+        std::make_shared<TaskThread>(TaskThread::Kind::kIo);
+    const std::shared_ptr<TaskThread> file_user_visible_ =
+        std::make_shared<TaskThread>(TaskThread::Kind::kIo);
+    const std::shared_ptr<TaskThread> file_user_blocking_ =
+        std::make_shared<TaskThread>(TaskThread::Kind::kIo);
+    const std::shared_ptr<TaskThread> process_launcher_ =
+        std::make_shared<TaskThread>(TaskThread::Kind::kIo);
     EngineProcess engine_;
     EngineEndpoint endpoint_;
     DevToolsConnection connection_;

@@ -1,49 +1,69 @@
-// CEF's named threads: the runtime's UI and IO threads in the browser
-// process and the renderer process's own thread.
+// CEF's named threads: the runtime's UI, IO, file and process-launcher
+// threads in the browser process and the renderer process's own thread.
+#include "threads.h"
+
 #include <windows.h>
+
+#include <thread>
 
 #include "include/cef_task.h"
 #include "include/internal/cef_thread_internal.h"
-#include "renderer_main.h"
-#include "renderer_queue.h"
 #include "runtime.h"
 
+namespace cef_standin {
 namespace {
 
-cef_standin::TaskThread* ThreadOf(CefThreadId id) {
-    cef_standin::Runtime* runtime = cef_standin::Runtime::Get();
-    if (!runtime) return nullptr;
-    switch (id) {
-        case TID_UI:
-            return &runtime->ui();
-        case TID_IO:
-            return &runtime->io();
-        default:
-            return nullptr;
-    }
+SystemMutex g_renderer_mutex;
+std::shared_ptr<TaskThread> g_renderer_thread;  // set while RunRendererThread runs
+
+void SetRendererThread(std::shared_ptr<TaskThread> thread) {
+    std::lock_guard<SystemMutex> lock(g_renderer_mutex);
+    g_renderer_thread = std::move(thread);
 }
 
 }  // namespace
 
+std::shared_ptr<TaskThread> NamedThread(CefThreadId id) {
+    if (id == TID_RENDERER) {
+        std::lock_guard<SystemMutex> lock(g_renderer_mutex);
+        return g_renderer_thread;
+    }
+    Runtime* runtime = Runtime::Get();
+    return runtime ? runtime->Thread(id) : nullptr;
+}
+
+void RunRendererThread(const std::function<bool(std::string&)>& read,
+                       const std::function<void(const std::string&)>& handle) {
+    auto thread = std::make_shared<TaskThread>(TaskThread::Kind::kUi);
+    if (!thread->Adopt()) return;
+    SetRendererThread(thread);
+    TaskThread* renderer = thread.get();
+    std::thread reader([renderer, &read, &handle] {
+        std::string text;
+        while (read(text)) renderer->Post([&handle, text] { handle(text); });
+        renderer->Post([renderer] { renderer->Quit(); });
+    });
+    thread->RunLoop();
+    reader.join();
+    SetRendererThread(nullptr);
+    thread->Stop();
+}
+
+}  // namespace cef_standin
+
 bool CefCurrentlyOn(CefThreadId threadId) {
-    if (threadId == TID_RENDERER) return cef_standin::IsRendererThread();
-    cef_standin::TaskThread* thread = ThreadOf(threadId);
+    std::shared_ptr<cef_standin::TaskThread> thread = cef_standin::NamedThread(threadId);
     return thread && thread->IsCurrent();
 }
 
 bool CefPostTask(CefThreadId threadId, CefRefPtr<CefTask> task) {
-    if (threadId == TID_RENDERER)
-        return task && cef_standin::PostRendererTask([task] { task->Execute(); }, 0);
-    cef_standin::TaskThread* thread = ThreadOf(threadId);
-    if (!thread || !task) return false;
-    return thread->Post([task] { task->Execute(); });
+    return CefPostDelayedTask(threadId, task, 0);
 }
 
 bool CefPostDelayedTask(CefThreadId threadId, CefRefPtr<CefTask> task, int64 delay_ms) {
-    if (threadId == TID_RENDERER)
-        return task && cef_standin::PostRendererTask([task] { task->Execute(); }, delay_ms);
-    if (delay_ms > 0) return false;
-    return CefPostTask(threadId, task);
+    std::shared_ptr<cef_standin::TaskThread> thread = cef_standin::NamedThread(threadId);
+    if (!thread || !task) return false;
+    return thread->Post([task] { task->Execute(); }, delay_ms);
 }
 
 cef_platform_thread_id_t cef_get_current_platform_thread_id() { return GetCurrentThreadId(); }

@@ -26,13 +26,10 @@
 #include "include/cef_shared_process_message_builder.h"
 #include "include/cef_ssl_info.h"
 #include "include/cef_stream.h"
-#include "include/cef_task.h"
-#include "include/cef_thread.h"
 #include "include/cef_trace.h"
 #include "include/cef_urlrequest.h"
 #include "include/cef_v8.h"
 #include "include/cef_values.h"
-#include "include/cef_waitable_event.h"
 #include "include/cef_xml_reader.h"
 #include "include/cef_zip_reader.h"
 #include "include/test/cef_test_helpers.h"
@@ -47,10 +44,7 @@
 #include "include/views/cef_textfield.h"
 #include "include/views/cef_window.h"
 
-// Message loop: the runtime always runs its own UI thread.
-void CefDoMessageLoopWork() {}
-void CefRunMessageLoop() {}
-void CefQuitMessageLoop() {}
+// Message loop.
 void CefSetOSModalLoop(bool) {}
 void CefEnableHighDPISupport() {}
 #if defined(ARCH_CPU_32_BITS)
@@ -113,8 +107,7 @@ bool CefIsCertStatusError(cef_cert_status_t) { return false; }
 void CefLoadCRLSetsFile(const CefString&) {}
 void CefServer::CreateServer(const CefString&, uint16, int, CefRefPtr<CefServerHandler>) {}
 
-// Values, images, menus, drag data, printing.
-CefRefPtr<CefBinaryValue> CefBinaryValue::Create(const void*, size_t) { return nullptr; }
+// Images, menus, drag data, printing.
 CefRefPtr<CefImage> CefImage::CreateImage() { return nullptr; }
 CefRefPtr<CefDragData> CefDragData::Create() { return nullptr; }
 CefRefPtr<CefPrintSettings> CefPrintSettings::Create() { return nullptr; }
@@ -136,14 +129,7 @@ bool CefRegisterExtension(const CefString&, const CefString&, CefRefPtr<CefV8Han
     return false;
 }
 
-// Threads and tasks beyond CefPostTask.
-CefRefPtr<CefTaskRunner> CefTaskRunner::GetForCurrentThread() { return nullptr; }
-CefRefPtr<CefTaskRunner> CefTaskRunner::GetForThread(CefThreadId) { return nullptr; }
-CefRefPtr<CefThread> CefThread::CreateThread(const CefString&, cef_thread_priority_t,
-                                             cef_message_loop_type_t, bool, cef_com_init_mode_t) {
-    return nullptr;
-}
-CefRefPtr<CefWaitableEvent> CefWaitableEvent::CreateWaitableEvent(bool, bool) { return nullptr; }
+// Processes.
 bool CefLaunchProcess(CefRefPtr<CefCommandLine>) { return false; }
 
 // Streams, XML and ZIP readers.
@@ -163,14 +149,6 @@ CefRefPtr<CefXmlReader> CefXmlReader::Create(CefRefPtr<CefStreamReader>, Encodin
 CefRefPtr<CefZipReader> CefZipReader::Create(CefRefPtr<CefStreamReader>) { return nullptr; }
 
 // File, path, URL, MIME, JSON, locale and tracing helpers.
-bool CefCreateDirectory(const CefString&) { return false; }
-bool CefGetTempDirectory(CefString&) { return false; }
-bool CefCreateNewTempDirectory(const CefString&, CefString&) { return false; }
-bool CefCreateTempDirectoryInDirectory(const CefString&, const CefString&, CefString&) {
-    return false;
-}
-bool CefDirectoryExists(const CefString&) { return false; }
-bool CefDeleteFile(const CefString&, bool) { return false; }
 bool CefZipDirectory(const CefString&, const CefString&, bool) { return false; }
 bool CefGetPath(PathKey, CefString&) { return false; }
 bool CefParseURL(const CefString&, CefURLParts&) { return false; }

@@ -7,9 +7,10 @@ not_runnable.txt), with the first failure line of each test that did not pass.
 Tests run in as few processes as possible: a process runs the selected tests
 one after another until one of them crashes or outlives its own time limit;
 the rest then go on in a new process. Every process gets a fresh profile
-folder, which is also its working folder (the crash handling's log and
-minidump go there, and are removed with it). With --ci the selection is ci_subset.txt, and the exit code is 0 only
-if every selected test passed and every process ended cleanly with
+folder, which is also its working folder: the crash handling's log and
+minidump go there and are removed with it. With --ci LIST the selection is the
+list file LIST (ci_*.txt), and the exit code is 0 only if every selected test
+passed and every process ended cleanly with
 googletest's summary (tools/gtest_verdict.py's rules).
 
 The build tree's Wine session must be up (ctest -R wine_session_start).
@@ -50,6 +51,10 @@ def read_patterns(name):
     return entries
 
 
+def new_profile():
+    return tempfile.mkdtemp(prefix="ceftests-")
+
+
 def matching_note(test, entries):
     for pattern, note in entries:
         if fnmatch.fnmatchcase(test, pattern):
@@ -66,10 +71,10 @@ class Runner:
 
     def command(self, filter_text, profile):
         return [self.wine_run, self.program, "--gtest_filter=" + filter_text,
-                "--multi-threaded-message-loop", "--cache-path=Z:" + profile.replace("/", "\\")]
+                "--cache-path=Z:" + profile.replace("/", "\\")]
 
     def list_tests(self):
-        profile = tempfile.mkdtemp(prefix="ceftests-")
+        profile = new_profile()
         try:
             output = subprocess.run(self.command("*", profile) + ["--gtest_list_tests"],
                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
@@ -96,7 +101,7 @@ class Runner:
         return results
 
     def run_process(self, tests, results):
-        profile = tempfile.mkdtemp(prefix="ceftests-")
+        profile = new_profile()
         process = subprocess.Popen(self.command(":".join(tests), profile),
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                    start_new_session=True, cwd=profile,
@@ -110,13 +115,17 @@ class Runner:
 
         threading.Thread(target=read, daemon=True).start()
         output, current, started, first_failure = [], None, time.monotonic(), None
-        ended = False
+        ended, exited_at = False, None
         while not ended:
             try:
-                line = lines.get(timeout=1)
+                line = lines.get(timeout=0.2)
             except queue.Empty:
                 line = ""
-            if line is None:
+            # The engine's watchdog shares the output pipe and outlives the
+            # program for a while: the program's own end is what counts.
+            if exited_at is None and process.poll() is not None:
+                exited_at = time.monotonic()
+            if line is None or (exited_at and not line and time.monotonic() - exited_at > 1):
                 ended = True
                 break
             if line:
@@ -135,6 +144,11 @@ class Runner:
                 results[current] = ("hung", first_failure or f"still running after {self.time_limit} s")
                 current = None
                 break
+        if ended:
+            try:
+                process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                pass
         self.stop(process, profile)
         exit_code = process.wait()
         if current:
@@ -194,17 +208,17 @@ def main():
     parser.add_argument("--build", default=os.environ.get("HLVN_BUILD_DIR", "build/cross"))
     parser.add_argument("--suites", help="comma-separated suite names (default: all)")
     parser.add_argument("--time-limit", type=int, default=30, help="seconds per test")
-    parser.add_argument("--ci", action="store_true", help="run ci_subset.txt; fail unless all pass")
+    parser.add_argument("--ci", metavar="LIST", help="run the tests of a list file; fail unless all pass")
     parser.add_argument("--markdown", action="store_true")
     args = parser.parse_args()
 
-    runner = Runner(args.build, args.time_limit)
+    runner = Runner(os.path.abspath(args.build), args.time_limit)
     tests = runner.list_tests()
     if not tests:
         print("ceftests.exe listed no tests", file=sys.stderr)
         return 1
     if args.ci:
-        subset = read_patterns("ci_subset.txt")
+        subset = read_patterns(args.ci)
         tests = [t for t in tests if matching_note(t, subset)]
     elif args.suites:
         wanted = set(args.suites.split(","))
@@ -217,7 +231,7 @@ def main():
             results[test] = ("not runnable", note)
     to_run = [t for t in tests if t not in results]
     if args.ci and len(results):
-        print(f"ci_subset.txt selects tests listed as not runnable: {sorted(results)}", file=sys.stderr)
+        print(f"{args.ci} selects tests listed as not runnable: {sorted(results)}", file=sys.stderr)
         return 1
     print(f"running {len(to_run)} tests of ceftests.exe ({len(results)} not runnable)", flush=True)
     results.update(runner.run(to_run))
