@@ -9,7 +9,8 @@
 namespace cef_standin {
 namespace {
 
-// The handler's answer to one dialog; the first Continue counts.
+// The handler's answer to one dialog; the first Continue counts. As in CEF,
+// the handler hears when the dialog closes, even when it answers at once.
 class DialogCallback : public CefJSDialogCallback {
   public:
     DialogCallback(CefRefPtr<BrowserImpl> browser, CefRefPtr<CefJSDialogHandler> handler,
@@ -27,10 +28,14 @@ class DialogCallback : public CefJSDialogCallback {
         ui.Post([self, success, input] { self->Run(success, input); });
     }
 
-    // The handler took the dialog: it hears when the dialog is closed.
-    void TakenBy(CefRefPtr<CefJSDialogHandler> handler) { handler_ = handler; }
-    // Used while the handler ran: the dialog is answered.
-    bool used() const { return used_; }
+    // UI thread: the handler declined the dialog; a later Continue does
+    // nothing. False when it had answered all the same.
+    bool Disconnect() {
+        if (used_) return false;
+        used_ = true;
+        handler_ = nullptr;
+        return true;
+    }
 
   private:
     void Run(bool success, const std::string& input) {
@@ -43,7 +48,7 @@ class DialogCallback : public CefJSDialogCallback {
     }
 
     CefRefPtr<BrowserImpl> browser_;
-    // Null until the handler has taken the dialog.
+    // Null once the handler has declined the dialog.
     CefRefPtr<CefJSDialogHandler> handler_;
     const bool before_unload_;
     bool used_ = false;
@@ -79,10 +84,21 @@ void BrowserImpl::OnScriptDialog(const std::string& type, const std::string& url
         if (type == t.engine) found = &t;
     }
     const bool before_unload = found->kind == ScriptDialogKind::kBeforeUnload;
+    if (before_unload) {
+        bool forced = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            forced = force_closing_;
+        }
+        if (forced) {
+            AnswerScriptDialog(true, "", true);
+            return;
+        }
+    }
 
     CefRefPtr<CefClient> client = this->client();
     if (CefRefPtr<CefJSDialogHandler> handler = client ? client->GetJSDialogHandler() : nullptr) {
-        CefRefPtr<DialogCallback> callback = new DialogCallback(this, nullptr, before_unload);
+        CefRefPtr<DialogCallback> callback = new DialogCallback(this, handler, before_unload);
         bool suppress = false;
         const bool handled =
             before_unload
@@ -90,11 +106,7 @@ void BrowserImpl::OnScriptDialog(const std::string& type, const std::string& url
                                                 callback.get())
                 : handler->OnJSDialog(this, url, found->cef, Utf8ToWide(message),
                                       Utf8ToWide(default_prompt), callback.get(), suppress);
-        if (handled) {
-            callback->TakenBy(handler);
-            return;
-        }
-        if (callback->used()) return;
+        if (handled || !callback->Disconnect()) return;
         if (suppress) {
             handler->OnResetDialogState(this);
             AnswerScriptDialog(false, "", false);

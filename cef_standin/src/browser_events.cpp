@@ -11,6 +11,22 @@ void BrowserImpl::Subscribe() {
     TaskThread& ui = Runtime::Get()->ui();
     session_->Subscribe("Fetch.requestPaused",
                         [self](const DevToolsMessage& m) { self->OnRequestPaused(m); });
+    session_->Subscribe("Page.frameAttached", [self, &ui](const DevToolsMessage& m) {
+        const std::string frame_id = JsonGetString(m.value(), "frameId");
+        const std::string parent_id = JsonGetString(m.value(), "parentFrameId");
+        ui.Post([self, frame_id, parent_id] { self->OnFrameAttached(frame_id, parent_id); });
+    });
+    // Read on the reader thread, so the transition is known before the
+    // navigation's request is paused.
+    session_->Subscribe("Page.frameRequestedNavigation", [self](const DevToolsMessage& m) {
+        if (JsonGetString(m.value(), "disposition") != "currentTab") return;
+        if (CefRefPtr<FrameImpl> frame = self->FrameFor(JsonGetString(m.value(), "frameId")))
+            frame->ExpectTransitionForReason(JsonGetString(m.value(), "reason"));
+    });
+    session_->Subscribe("Page.frameStartedLoading", [self, &ui](const DevToolsMessage& m) {
+        const std::string frame_id = JsonGetString(m.value(), "frameId");
+        ui.Post([self, frame_id] { self->OnFrameStartedLoading(frame_id); });
+    });
     session_->Subscribe("Page.frameNavigated", [self, &ui](const DevToolsMessage& m) {
         auto document = m.document;
         ui.Post([self, document, m] {
@@ -39,6 +55,15 @@ void BrowserImpl::Subscribe() {
     session_->Subscribe("Page.javascriptDialogClosed", [self, &ui](const DevToolsMessage&) {
         ui.Post([self] { self->CancelScriptDialogs(); });
     });
+    // A native function called while its page goes away (page_bootstrap).
+    session_->Subscribe("Runtime.bindingCalled", [](const DevToolsMessage& m) {
+        if (JsonGetString(m.value(), "name") != "__cefStandinLeaving") return;
+        rapidjson::Document page;
+        page.Parse(JsonGetString(m.value(), "payload").c_str());
+        if (page.HasParseError() || !page.IsObject()) return;
+        Runtime::Get()->renderer().Request("{\"t\":\"call\",\"page\":" + JsonWrite(page) + "}",
+                                           [](const std::string&) {});
+    });
     session_->Subscribe("Runtime.executionContextCreated", [self](const DevToolsMessage& m) {
         auto context = m.value().FindMember("context");
         if (context == m.value().MemberEnd()) return;
@@ -51,16 +76,65 @@ void BrowserImpl::Subscribe() {
     });
 }
 
+void BrowserImpl::AnnounceFrame(CefRefPtr<FrameImpl> frame) {
+    if (frame->announced || !frame->IsValid()) return;
+    frame->announced = true;
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefFrameHandler> handler = client ? client->GetFrameHandler() : nullptr;
+    if (!handler) return;
+    handler->OnFrameCreated(this, frame.get());
+    handler->OnFrameAttached(this, frame.get(), false);
+}
+
+void BrowserImpl::OnFrameAttached(const std::string& frame_id, const std::string& parent_id) {
+    CefRefPtr<FrameImpl> frame = FrameFor(frame_id);
+    if (!frame) return;
+    frame->Update(frame->GetURL(), frame->GetName(), parent_id);
+    AnnounceFrame(frame);
+}
+
+void BrowserImpl::OnFrameStartedLoading(const std::string& frame_id) {
+    if (!FrameFor(frame_id)) return;
+    loading_frames_.insert(frame_id);
+    ReportLoadingState(true);
+}
+
 void BrowserImpl::OnFrameNavigated(const rapidjson::Value& frame_json) {
     const std::string id = JsonGetString(frame_json, "id");
     CefRefPtr<FrameImpl> frame = FrameFor(id);
     if (!frame) return;
-    // An error page stands for the address that failed.
-    std::string url = JsonGetString(frame_json, "unreachableUrl");
-    if (url.empty())
-        url = JsonGetString(frame_json, "url") + JsonGetString(frame_json, "urlFragment");
+    // An error page stands for the address that failed; where no answer
+    // came, OnLoadError has told of it, so its commit is no load start.
+    const std::string unreachable = JsonGetString(frame_json, "unreachableUrl");
+    const std::string url = unreachable.empty() ? JsonGetString(frame_json, "url") +
+                                                      JsonGetString(frame_json, "urlFragment")
+                                                : unreachable;
     frame->Update(url, JsonGetString(frame_json, "name"), JsonGetString(frame_json, "parentId"));
+    AnnounceFrame(frame);
+    // A commit is a load under way, whether or not its start was reported.
+    loading_frames_.insert(id);
+    ReportLoadingState(true);
+    const cef_transition_type_t transition = frame->TakeTransition();
+    if (frame->IsMain()) {
+        OnMainFrameCommitted(transition);
+        bool back = false;
+        bool forward = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            has_document_ = true;
+            back = can_go_back_;
+            forward = can_go_forward_;
+        }
+        // The renderer sees a load begin at its commit, with the history
+        // that includes it.
+        Runtime::Get()->renderer().LoadingStateChanged(id_, true, back, forward, url);
+    }
     frame->load_pending = true;
+    if (!unreachable.empty() && frame->status == 0) return;
+    Runtime::Get()->renderer().LoadStarted(id_, frame->GetIdentifier(), url);
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
+    if (load) load->OnLoadStart(this, frame.get(), transition);
 }
 
 void BrowserImpl::OnFrameStoppedLoading(const std::string& frame_id) {
@@ -70,13 +144,19 @@ void BrowserImpl::OnFrameStoppedLoading(const std::string& frame_id) {
         // A page closing stops its loads without ending them, as in CEF.
         if (closing_) return;
         auto it = frames_.find(frame_id);
-        if (it == frames_.end() || !it->second->load_pending) return;
-        frame = it->second;
+        if (it != frames_.end()) frame = it->second;
     }
-    frame->load_pending = false;
-    CefRefPtr<CefClient> client = this->client();
-    CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
-    if (load) load->OnLoadEnd(this, frame.get(), frame->status);
+    if (frame && frame->load_pending) {
+        frame->load_pending = false;
+        const std::string url = frame->GetURL();
+        Runtime::Get()->renderer().LoadEnded(id_, frame->GetIdentifier(), url, frame->status);
+        CefRefPtr<CefClient> client = this->client();
+        CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
+        if (load) load->OnLoadEnd(this, frame.get(), frame->status);
+    }
+    loading_frames_.erase(frame_id);
+    if (frame && frame->IsMain()) RefreshHistory();
+    if (loading_frames_.empty()) ReportLoadingState(false);
 }
 
 void BrowserImpl::OnFrameDetached(const std::string& frame_id) {
@@ -88,8 +168,9 @@ void BrowserImpl::OnFrameDetached(const std::string& frame_id) {
         frame = it->second;
         frames_.erase(it);
     }
-    Runtime::Get()->renderer().FrameGone(frame->GetIdentifier());
-    frame->Invalidate();
+    DetachFrame(frame);
+    loading_frames_.erase(frame_id);
+    if (loading_frames_.empty()) ReportLoadingState(false);
 }
 
 void BrowserImpl::OnDocumentAnswered(const std::string& frame_id, int status,

@@ -12,7 +12,8 @@ namespace cef_standin {
 CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
                                            CefRefPtr<CefClient> client, const std::string& url,
                                            const std::string& target_id,
-                                           const std::string& session_id, bool is_popup) {
+                                           const std::string& session_id, bool is_popup,
+                                           CefRefPtr<CefDictionaryValue> extra_info) {
     Runtime* runtime = Runtime::Get();
     CefRefPtr<BrowserImpl> browser = new BrowserImpl(runtime->NextBrowserId(), client, is_popup);
     browser->window_ = CreateBrowserWindow(window_info, browser.get());
@@ -30,9 +31,24 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
     if (browser->hidden_) browser->SetHidden(true);
     browser->first_url_ = url;
     runtime->AddBrowser(browser);
+    // As in CEF: the renderer hears of the browser before any of its
+    // documents, and the main frame is the browser's before OnAfterCreated.
+    CefRefPtr<FrameImpl> main = browser->FrameFor(target_id);
+    if (!url.empty()) {
+        main->ExpectTransition(
+            static_cast<cef_transition_type_t>(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG));
+    }
+    runtime->renderer().BrowserCreated(browser->id_, main->GetIdentifier(), is_popup, extra_info);
+    CefRefPtr<CefFrameHandler> frame_handler = client ? client->GetFrameHandler() : nullptr;
+    main->announced = true;
+    if (frame_handler) {
+        frame_handler->OnFrameCreated(browser.get(), main.get());
+        frame_handler->OnMainFrameChanged(browser.get(), nullptr, main.get());
+    }
     if (CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr) {
         life_span->OnAfterCreated(browser.get());
     }
+    if (frame_handler) frame_handler->OnFrameAttached(browser.get(), main.get(), false);
     // The page's own agents (Page, Runtime) apply the commands sent in Attach
     // only once the page runs, in order; loading before their answers could
     // commit the document before Page events are on, and its load would go
@@ -87,6 +103,7 @@ bool BrowserImpl::Attach(const std::string& target_id, const std::string& sessio
     session_->SendAsync("Page.enable", "");
     session_->SendAsync("Runtime.enable", "");
     session_->SendAsync("Emulation.setUserAgentOverride", agent);
+    session_->SendAsync("Runtime.addBinding", "{\"name\":\"__cefStandinLeaving\"}");
     session_->SendAsync("Page.addScriptToEvaluateOnNewDocument", bootstrap);
     OnWindowResized(client_rect.right - client_rect.left, client_rect.bottom - client_rect.top);
     return session_->Send("Fetch.enable", patterns).ok;
@@ -108,6 +125,39 @@ CefRefPtr<FrameImpl> BrowserImpl::FrameFor(const std::string& engine_id) {
                                                engine_id == session_->target_id());
     frames_[engine_id] = frame;
     return frame;
+}
+
+CefRefPtr<CefFrame> BrowserImpl::GetFocusedFrame() {
+    // The main frame is focused by default, as in CEF; focus in sub-frames is
+    // not followed.
+    return GetMainFrame();
+}
+
+CefRefPtr<CefFrame> BrowserImpl::GetFrame(int64 identifier) { return FindFrame(identifier); }
+
+CefRefPtr<CefFrame> BrowserImpl::GetFrame(const CefString& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& entry : frames_) {
+        if (entry.second->GetName() == name) return entry.second;
+    }
+    return nullptr;
+}
+
+size_t BrowserImpl::GetFrameCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frames_.size();
+}
+
+void BrowserImpl::GetFrameIdentifiers(std::vector<int64>& identifiers) {
+    identifiers.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& entry : frames_) identifiers.push_back(entry.second->GetIdentifier());
+}
+
+void BrowserImpl::GetFrameNames(std::vector<CefString>& names) {
+    names.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& entry : frames_) names.push_back(entry.second->GetName());
 }
 
 CefRefPtr<FrameImpl> BrowserImpl::FindFrame(int64_t id) {
@@ -169,14 +219,23 @@ void BrowserImpl::CloseBrowser(bool force_close) {
     CefRefPtr<BrowserImpl> self(this);
     runtime->ui().Post([self, force_close] {
         bool closing = false;
+        bool unloaded = false;
         {
             std::lock_guard<std::mutex> lock(self->mutex_);
             if (self->closed_) return;
             closing = self->closing_;
             self->closing_ = true;
+            self->force_closing_ = self->force_closing_ || force_close;
+            unloaded = self->target_gone_;
         }
         // A forced close overrides one under way; an ordinary one waits for it.
         if (closing && !force_close) return;
+        // The page has unloaded already and the client kept its window: as
+        // in CEF, DoClose decides again.
+        if (unloaded) {
+            self->AskDoClose();
+            return;
+        }
         // An ordinary close lets the page's unload handlers run first.
         if (force_close) {
             self->CloseTarget();
@@ -237,18 +296,38 @@ void BrowserImpl::OnTargetGone() {
         window_gone = window_gone_;
     }
     CancelScriptDialogs();
+    // Native functions the page called while unloading reach the renderer
+    // before the page is gone; what they send the browser comes before the
+    // renderer's answer to this request, and so before the close goes on.
+    CefRefPtr<BrowserImpl> self(this);
+    Runtime::Get()->renderer().Request("{\"t\":\"sync\"}", [self, window_gone](const std::string&) {
+        Runtime* runtime = Runtime::Get();
+        if (!runtime) return;
+        runtime->ui().Post([self, window_gone] {
+            // A window already gone leaves nothing to decide.
+            if (window_gone) {
+                self->ReportClosed();
+            } else {
+                self->AskDoClose();
+            }
+        });
+    });
+}
+
+void BrowserImpl::AskDoClose() {
     // As in CEF: once the page has unloaded, DoClose decides; false sends
     // WM_CLOSE to the top-level window, whose destruction takes the browser
-    // window with it. A window already gone leaves nothing to decide.
-    if (window_gone) {
-        ReportClosed();
-        return;
-    }
+    // window with it. True leaves the window to the client, and a later
+    // CloseBrowser asks again.
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
     if (!life_span || !life_span->DoClose(this)) {
         PostMessageW(GetAncestor(window_, GA_ROOT), WM_CLOSE, 0, 0);
+        return;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = false;
+    force_closing_ = false;
 }
 
 void BrowserImpl::ReportClosed() {
@@ -256,28 +335,56 @@ void BrowserImpl::ReportClosed() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (closed_) return;
     }
+    // As in CEF: sub-frames are detached before OnBeforeClose, the main
+    // frame after it.
+    std::vector<CefRefPtr<FrameImpl>> sub_frames;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = frames_.begin(); it != frames_.end();) {
+            if (it->second->IsMain()) {
+                ++it;
+                continue;
+            }
+            sub_frames.push_back(it->second);
+            it = frames_.erase(it);
+        }
+    }
+    for (const auto& frame : sub_frames) DetachFrame(frame);
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
     if (life_span) life_span->OnBeforeClose(this);
     Finish();
 }
 
+void BrowserImpl::DetachFrame(CefRefPtr<FrameImpl> frame) {
+    Runtime::Get()->renderer().FrameGone(frame->GetIdentifier());
+    frame->Invalidate();
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefFrameHandler> handler = client ? client->GetFrameHandler() : nullptr;
+    if (handler && frame->announced) handler->OnFrameDetached(this, frame.get());
+}
+
 void BrowserImpl::Finish() {
     std::map<std::string, CefRefPtr<FrameImpl>> frames;
     CefRefPtr<BrowserImpl> devtools;
-    CefRefPtr<CefClient> client;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         closed_ = true;
         frames.swap(frames_);
         devtools.swap(devtools_);
-        client.swap(client_);
+    }
+    for (auto& entry : frames) DetachFrame(entry.second);
+    CefRefPtr<CefClient> client = this->client();
+    CefRefPtr<CefFrameHandler> handler = client ? client->GetFrameHandler() : nullptr;
+    auto main = frames.find(target_id());
+    if (handler && main != frames.end() && main->second->announced)
+        handler->OnMainFrameChanged(this, main->second.get(), nullptr);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        client_ = nullptr;
     }
     Runtime* runtime = Runtime::Get();
-    for (auto& entry : frames) {
-        runtime->renderer().FrameGone(entry.second->GetIdentifier());
-        entry.second->Invalidate();
-    }
+    runtime->renderer().BrowserGone(id_);
     if (devtools) devtools->CloseBrowser(true);
     ResourceLoad::AbortAll(id_);
     runtime->RemoveBrowser(id_);
@@ -299,7 +406,8 @@ void BrowserImpl::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefCli
         std::string target_id;
         std::string session_id;
         if (!runtime->CreateTarget(target_id, session_id)) return;
-        CefRefPtr<BrowserImpl> devtools = Create(info, client, url, target_id, session_id, true);
+        CefRefPtr<BrowserImpl> devtools =
+            Create(info, client, url, target_id, session_id, true, nullptr);
         std::lock_guard<std::mutex> lock(self->mutex_);
         self->devtools_ = devtools;
     });

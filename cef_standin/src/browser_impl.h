@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "browser_defaults.h"
 #include "browser_view.h"
@@ -21,11 +23,14 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
   public:
     // UI thread: makes the window of |window_info| and attaches to the page
     // target |target_id|/|session_id| (paused before its first load), then
-    // reports OnAfterCreated and, unless |url| is empty, loads |url|.
+    // announces the browser and its main frame (to the renderer process with
+    // |extra_info|), reports OnAfterCreated and, unless |url| is empty, loads
+    // |url|.
     static CefRefPtr<BrowserImpl> Create(const CefWindowInfo& window_info,
                                          CefRefPtr<CefClient> client, const std::string& url,
                                          const std::string& target_id,
-                                         const std::string& session_id, bool is_popup);
+                                         const std::string& session_id, bool is_popup,
+                                         CefRefPtr<CefDictionaryValue> extra_info);
 
     // Loads |url| in the frame |frame_id|; asked before the page has started,
     // it replaces the first load.
@@ -38,6 +43,21 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     bool IsSame(CefRefPtr<CefBrowser> that) override { return that.get() == this; }
     bool IsPopup() override { return is_popup_; }
     CefRefPtr<CefFrame> GetMainFrame() override;
+    bool CanGoBack() override;
+    void GoBack() override;
+    bool CanGoForward() override;
+    void GoForward() override;
+    bool IsLoading() override;
+    void Reload() override;
+    void ReloadIgnoreCache() override;
+    void StopLoad() override;
+    bool HasDocument() override;
+    CefRefPtr<CefFrame> GetFocusedFrame() override;
+    CefRefPtr<CefFrame> GetFrame(int64 identifier) override;
+    CefRefPtr<CefFrame> GetFrame(const CefString& name) override;
+    size_t GetFrameCount() override;
+    void GetFrameIdentifiers(std::vector<int64>& identifiers) override;
+    void GetFrameNames(std::vector<CefString>& names) override;
 
     // CefBrowserHost
     CefRefPtr<CefBrowser> GetBrowser() override { return this; }
@@ -50,6 +70,10 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
                       const CefPoint& inspect_element_at) override;
     void CloseDevTools() override;
     bool HasDevTools() override;
+    void SendMouseClickEvent(const CefMouseEvent& event, MouseButtonType type, bool mouse_up,
+                             int click_count) override;
+    void SendMouseMoveEvent(const CefMouseEvent& event, bool mouse_leave) override;
+    void SendMouseWheelEvent(const CefMouseEvent& event, int delta_x, int delta_y) override;
 
     // For the runtime and the view.
     CefRefPtr<CefClient> client() {
@@ -90,6 +114,8 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     bool Attach(const std::string& target_id, const std::string& session_id);
     // Closes the page target without unloading it.
     void CloseTarget();
+    // UI thread: the page is gone and the window stays: DoClose decides.
+    void AskDoClose();
     // Result handler of a close command: a refusal means the page is gone.
     static DevToolsConnection::ResultCallback GoneIfRefused(CefRefPtr<BrowserImpl> browser);
     // Reader thread: the page runs; its first load goes.
@@ -105,9 +131,29 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     void OnLinkClickedElsewhere(const std::string& body, CefRefPtr<FrameImpl> frame);
     void ResourceStage(const std::string& request_id, CefRefPtr<FrameImpl> frame,
                        CefRefPtr<class RequestImpl> request, bool is_navigation);
+    // UI thread: moves one step through the session history (-1 back, 1
+    // forward), when there is one.
+    void GoToOffset(int offset);
+    // UI thread: the main frame committed a navigation of |transition|: a
+    // new entry, a history step or the same entry again.
+    void OnMainFrameCommitted(cef_transition_type_t transition);
+    // UI thread: the engine's session history, once the main frame's load
+    // has ended (the engine knows the commit by then).
+    void RefreshHistory();
+    // Page events, UI thread.
+    void OnFrameAttached(const std::string& frame_id, const std::string& parent_id);
+    void OnFrameStartedLoading(const std::string& frame_id);
     void OnFrameNavigated(const rapidjson::Value& frame);
     void OnFrameStoppedLoading(const std::string& frame_id);
     void OnFrameDetached(const std::string& frame_id);
+    // UI thread: the client's frame handler hears of |frame| once.
+    void AnnounceFrame(CefRefPtr<FrameImpl> frame);
+    // UI thread: OnLoadingStateChange when the state differs from the last
+    // one reported.
+    void ReportLoadingState(bool is_loading);
+    // UI thread: |frame| (no longer among the browser's frames) is gone, for
+    // the renderer and the client's frame handler.
+    void DetachFrame(CefRefPtr<FrameImpl> frame);
     void Finish();
     // UI thread: hides the page (its engine window minimized) or shows it.
     void SetHidden(bool hidden);
@@ -125,11 +171,33 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
 
     std::mutex mutex_;
     std::map<std::string, CefRefPtr<FrameImpl>> frames_;
+    // Navigation state as last reported to the client.
+    bool is_loading_ = false;
+    bool loading_reported_ = false;
+    bool can_go_back_ = false;
+    bool can_go_forward_ = false;
+    bool has_document_ = false;
+    // The session history: the engine's entry ids as of the last load that
+    // ended, the current entry's index and the number of entries.
+    std::vector<int64_t> history_;
+    int history_index_ = -1;
+    int history_size_ = 0;
+    // UI thread: frames loading now (engine ids); the transition each
+    // history entry was committed with, for going back or forward to it.
+    std::set<std::string> loading_frames_;
+    std::map<int64_t, cef_transition_type_t> entry_transitions_;
+    // UI thread: the step of the history navigation under way; the
+    // transition of the main frame's last commit.
+    int pending_offset_ = 0;
+    cef_transition_type_t committed_transition_ = TT_LINK;
     CefRefPtr<BrowserImpl> devtools_;
     // The page waits until resumed; then its first load, the last one asked.
     bool started_ = false;
     std::string first_url_;
     bool closing_ = false;
+    // A forced close is under way: the page's before-unload prompt is
+    // accepted without asking, as in CEF.
+    bool force_closing_ = false;
     bool closed_ = false;
     bool target_gone_ = false;
     bool window_gone_ = false;

@@ -20,10 +20,27 @@ bool FrameImpl::IsValid() {
 
 void FrameImpl::LoadURL(const CefString& url) {
     if (!IsValid()) return;
+    // As CEF loads an address typed by the user.
+    ExpectTransition(static_cast<cef_transition_type_t>(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG));
     browser_impl_->Navigate(url.ToString(), engine_id_);
 }
 
+bool FrameImpl::IsFocused() {
+    CefRefPtr<CefFrame> focused = browser_impl_->GetFocusedFrame();
+    return focused && focused->GetIdentifier() == id_;
+}
+
 void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& script_url, int) {
+    std::string source = code.ToString();
+    if (!script_url.empty()) {
+        source += "\n//# sourceURL=" + script_url.ToString();
+    }
+    Evaluate(source, false);
+}
+
+void FrameImpl::ExecuteWithUserGesture(const std::string& code) { Evaluate(code, true); }
+
+void FrameImpl::Evaluate(const std::string& source, bool user_gesture) {
     int context_id = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -33,13 +50,56 @@ void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& script
     // The main frame's default context is the target's default; another
     // frame needs its context to be known.
     if (!is_main_ && context_id == 0) return;
-    std::string source = code.ToString();
-    if (!script_url.empty()) {
-        source += "\n//# sourceURL=" + script_url.ToString();
-    }
     std::string params = "{\"expression\":" + JsonQuote(source);
     if (!is_main_) params += ",\"contextId\":" + std::to_string(context_id);
+    if (user_gesture) params += ",\"userGesture\":true";
     browser_impl_->session().SendAsync("Runtime.evaluate", params + "}");
+}
+
+void FrameImpl::ExpectTransition(cef_transition_type_t transition) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    transition_ = transition;
+    transition_known_ = true;
+}
+
+void FrameImpl::ExpectTransitionForReason(const std::string& reason) {
+    const bool by_user =
+        reason == "anchorClick" || reason == "formSubmissionGet" || reason == "formSubmissionPost";
+    cef_transition_type_t transition = TT_LINK;
+    if (!is_main_) {
+        transition = by_user ? TT_MANUAL_SUBFRAME : TT_AUTO_SUBFRAME;
+    } else if (reason == "formSubmissionGet" || reason == "formSubmissionPost") {
+        transition = TT_FORM_SUBMIT;
+    } else if (reason == "reload") {
+        transition = TT_RELOAD;
+    }
+    ExpectTransition(transition);
+}
+
+cef_transition_type_t FrameImpl::transition() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (transition_known_) return transition_;
+    // A navigation nobody asked for: a popup's first load is a link, a
+    // sub-frame's is its parent's doing.
+    return is_main_ ? TT_LINK : TT_AUTO_SUBFRAME;
+}
+
+cef_transition_type_t FrameImpl::TakeTransition() {
+    const cef_transition_type_t committed = transition();
+    std::lock_guard<std::mutex> lock(mutex_);
+    transition_known_ = false;
+    user_gesture_ = false;
+    return committed;
+}
+
+void FrameImpl::MarkUserGesture() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    user_gesture_ = true;
+}
+
+bool FrameImpl::user_gesture() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return user_gesture_;
 }
 
 CefString FrameImpl::GetName() {
@@ -98,3 +158,14 @@ void FrameImpl::Invalidate() {
 }
 
 }  // namespace cef_standin
+
+void CefExecuteJavaScriptWithUserGestureForTests(CefRefPtr<CefFrame> frame,
+                                                 const CefString& javascript) {
+    cef_standin::Runtime* runtime = cef_standin::Runtime::Get();
+    CefRefPtr<CefBrowser> owner = frame ? frame->GetBrowser() : nullptr;
+    CefRefPtr<cef_standin::BrowserImpl> browser =
+        runtime && owner ? runtime->FindBrowser(owner->GetIdentifier()) : nullptr;
+    CefRefPtr<cef_standin::FrameImpl> own =
+        browser ? browser->FindFrame(frame->GetIdentifier()) : nullptr;
+    if (own) own->ExecuteWithUserGesture(javascript.ToString());
+}

@@ -24,6 +24,7 @@ class FrameImpl : public FrameDefaults {
     void ExecuteJavaScript(const CefString& code, const CefString& script_url,
                            int start_line) override;
     bool IsMain() override { return is_main_; }
+    bool IsFocused() override;
     CefString GetName() override;
     int64_t GetIdentifier() override { return id_; }
     CefRefPtr<CefFrame> GetParent() override;
@@ -37,14 +38,34 @@ class FrameImpl : public FrameDefaults {
     void Update(const std::string& url, const std::string& name, const std::string& parent_id);
     std::string parent_engine_id();
     void SetExecutionContext(int context_id);
+    // Runs |code| in the frame as if the user had acted (a user gesture).
+    void ExecuteWithUserGesture(const std::string& code);
+    // The transition of the navigation the frame starts next, as asked for
+    // (LoadURL, history, reload) or as the page asked for it (the engine's
+    // reason); read by the request handlers' requests.
+    void ExpectTransition(cef_transition_type_t transition);
+    // The engine's reason for a navigation the page asked for
+    // (Page.frameRequestedNavigation).
+    void ExpectTransitionForReason(const std::string& reason);
+    cef_transition_type_t transition();
+    // The user started the frame's next navigation (a click on a link).
+    void MarkUserGesture();
+    bool user_gesture();
+    // The navigation committed: its transition, and a fresh start for the
+    // next one.
+    cef_transition_type_t TakeTransition();
     // Ends the frame's life; the browser reference goes with it.
     void Invalidate();
 
     // Load bookkeeping, UI thread only.
     int status = 0;
     bool load_pending = false;
+    // The client's frame handler has heard of the frame.
+    bool announced = false;
 
   private:
+    void Evaluate(const std::string& source, bool user_gesture);
+
     std::mutex mutex_;
     CefRefPtr<CefBrowser> browser_;
     BrowserImpl* browser_impl_;
@@ -55,6 +76,9 @@ class FrameImpl : public FrameDefaults {
     std::string name_;
     std::string parent_id_;
     int context_id_ = 0;
+    bool transition_known_ = false;
+    bool user_gesture_ = false;
+    cef_transition_type_t transition_ = TT_LINK;
     bool valid_ = true;
 
   private:

@@ -1,8 +1,9 @@
-// Links the user opens for another tab or window (Ctrl-, Shift- or
-// middle-click). The page's first script stops the engine from opening a
+// Links the user clicks. For another tab or window (Ctrl-, Shift- or
+// middle-click) the page's first script stops the engine from opening a
 // tab of its own and reports the click; as in CEF, the client's request
 // handler is asked first (OnOpenURLFromTab) and, unless it takes the
-// address, the address loads in the browser's main frame.
+// address, the address loads in the browser's main frame. A plain click
+// loads in its frame: that navigation is the user's.
 #include "browser_impl.h"
 #include "json_text.h"
 #include "runtime.h"
@@ -25,7 +26,12 @@ void BrowserImpl::OnLinkClickedElsewhere(const std::string& body, CefRefPtr<Fram
     const std::string url = JsonGetString(click, "u");
     const cef_window_open_disposition_t disposition = DispositionFromClick(
         JsonGetBool(click, "m"), JsonGetBool(click, "c"), JsonGetBool(click, "s"));
-    if (url.empty() || disposition == WOD_CURRENT_TAB) return;
+    if (url.empty()) return;
+    if (disposition == WOD_CURRENT_TAB) {
+        // Marked on the reader thread, before the navigation's request.
+        frame->MarkUserGesture();
+        return;
+    }
     CefRefPtr<BrowserImpl> self(this);
     Runtime::Get()->ui().Post([self, frame, url, disposition] {
         CefRefPtr<CefClient> client = self->client();

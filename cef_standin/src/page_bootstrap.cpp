@@ -37,14 +37,14 @@ const std::string& PageBootstrapScript() {
   }
   // A link clicked for another tab or window (Ctrl-, Shift- or
   // middle-click) is the runtime's to open: the engine would open a tab of
-  // its own. Clicks the page has handled (default prevented) are left alone.
+  // its own. A plain click is reported too: the navigation it starts is the
+  // user's. Clicks the page has handled (default prevented) are left alone.
   function linkClick(e) {
     var middle = e.button === 1;
     if (!e.isTrusted || e.defaultPrevented || (e.button !== 0 && !middle)) return;
-    if (!middle && !e.ctrlKey && !e.shiftKey) return;
     var link = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;
-    if (!link || typeof link.href !== 'string') return;
-    e.preventDefault();
+    if (!link || typeof link.href !== 'string' || link.protocol === 'javascript:') return;
+    if (middle || e.ctrlKey || e.shiftKey) e.preventDefault();
     try {
       post('open', {u: link.href, m: middle, c: e.ctrlKey, s: e.shiftKey});
     } catch (x) {
@@ -52,6 +52,16 @@ const std::string& PageBootstrapScript() {
   }
   window.addEventListener('click', linkClick);
   window.addEventListener('auxclick', linkClick);
+  // While the page goes away the engine refuses synchronous requests: calls
+  // of native functions then go through the runtime's binding (an event of
+  // the page's session, which outlives no page), and return nothing.
+  var leaving = false, binding = window.__cefStandinLeaving;
+  try {
+    delete window.__cefStandinLeaving;
+  } catch (e) {
+  }
+  window.addEventListener('pagehide', function () { leaving = true; });
+  window.addEventListener('pageshow', function () { leaving = false; });
   var key = Math.random().toString(36).slice(2) + Date.now().toString(36);
   var description;
   try {
@@ -63,6 +73,10 @@ const std::string& PageBootstrapScript() {
     var f = function () {
       var args = [];
       for (var i = 0; i < arguments.length; ++i) args.push(encode(arguments[i], 0));
+      if (leaving && binding) {
+        binding(stringify({k: key, f: id, a: args}));
+        return undefined;
+      }
       var answer = post('call', {k: key, f: id, a: args});
       if ('e' in answer) throw new ErrorType(answer.e);
       return answer.v;

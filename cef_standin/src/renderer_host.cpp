@@ -80,6 +80,43 @@ void RendererHost::FrameGone(int64_t frame_id) {
     channel_.Write("{\"t\":\"frame-gone\",\"f\":" + std::to_string(frame_id) + "}");
 }
 
+void RendererHost::BrowserCreated(int browser_id, int64_t main_frame_id, bool is_popup,
+                                  CefRefPtr<CefDictionaryValue> extra_info) {
+    // The dictionary travels as the only entry of a list; a copy, as setting
+    // it into the list takes it over.
+    CefRefPtr<CefListValue> wrapper = CefListValue::Create();
+    CefRefPtr<CefDictionaryValue> copy = extra_info ? extra_info->Copy(false) : nullptr;
+    if (copy) wrapper->SetDictionary(0, copy);
+    std::string text = "{\"t\":\"browser\",\"b\":" + std::to_string(browser_id) +
+                       ",\"mf\":" + std::to_string(main_frame_id) +
+                       ",\"p\":" + (is_popup ? "true" : "false") + ",\"x\":";
+    ListToJson(wrapper, text);
+    channel_.Write(text + "}");
+}
+
+void RendererHost::BrowserGone(int browser_id) {
+    channel_.Write("{\"t\":\"browser-gone\",\"b\":" + std::to_string(browser_id) + "}");
+}
+
+void RendererHost::LoadingStateChanged(int browser_id, bool is_loading, bool can_go_back,
+                                       bool can_go_forward, const std::string& main_url) {
+    auto flag = [](bool value) { return value ? "true" : "false"; };
+    channel_.Write("{\"t\":\"loading\",\"b\":" + std::to_string(browser_id) +
+                   ",\"l\":" + flag(is_loading) + ",\"cb\":" + flag(can_go_back) +
+                   ",\"cf\":" + flag(can_go_forward) + ",\"u\":" + JsonQuote(main_url) + "}");
+}
+
+void RendererHost::LoadStarted(int browser_id, int64_t frame_id, const std::string& url) {
+    channel_.Write("{\"t\":\"load-start\",\"b\":" + std::to_string(browser_id) +
+                   ",\"f\":" + std::to_string(frame_id) + ",\"u\":" + JsonQuote(url) + "}");
+}
+
+void RendererHost::LoadEnded(int browser_id, int64_t frame_id, const std::string& url, int status) {
+    channel_.Write("{\"t\":\"load-end\",\"b\":" + std::to_string(browser_id) +
+                   ",\"f\":" + std::to_string(frame_id) + ",\"u\":" + JsonQuote(url) +
+                   ",\"s\":" + std::to_string(status) + "}");
+}
+
 void RendererHost::ReadLoop() {
     std::string text;
     while (channel_.Read(text)) Handle(text);

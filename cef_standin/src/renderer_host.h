@@ -39,6 +39,17 @@ class RendererHost {
     void Request(const std::string& request_json, ReplyCallback reply);
     void SendMessage(int browser_id, int64_t frame_id, CefRefPtr<CefProcessMessage> message);
     void FrameGone(int64_t frame_id);
+    // A browser and its main frame, with the client's |extra_info| (may be
+    // null); it precedes every other message about the browser.
+    void BrowserCreated(int browser_id, int64_t main_frame_id, bool is_popup,
+                        CefRefPtr<CefDictionaryValue> extra_info);
+    void BrowserGone(int browser_id);
+    // Load events for the render-process handler's load handler.
+    // |main_url| is the main frame's address as the state changes.
+    void LoadingStateChanged(int browser_id, bool is_loading, bool can_go_back, bool can_go_forward,
+                             const std::string& main_url);
+    void LoadStarted(int browser_id, int64_t frame_id, const std::string& url);
+    void LoadEnded(int browser_id, int64_t frame_id, const std::string& url, int status);
 
   private:
     void ReadLoop();

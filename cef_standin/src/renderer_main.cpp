@@ -1,6 +1,7 @@
-// The renderer process: builds each new script context through the
-// application's render-process handler, runs the native functions pages
-// call, and carries process messages to and from the browser process.
+// The renderer process: tells the application's render-process handler of
+// browsers, script contexts and loads in CEF's order, builds each new script
+// context through it, runs the native functions pages call, and carries
+// process messages to and from the browser process.
 #include "browser_defaults.h"
 #include "frame_defaults.h"
 #include "include/cef_urlrequest.h"
@@ -35,15 +36,22 @@ class RendererProcess {
 
   private:
     struct Context {
+        CefRefPtr<RendererBrowser> browser;
+        CefRefPtr<CefFrame> frame;
         CefRefPtr<V8ContextImpl> context;
         std::vector<DescribedFunction> functions;
     };
 
+    void OnBrowser(const rapidjson::Value& message);
+    void OnBrowserGone(int browser_id);
+    void OnLoadEvent(const std::string& type, const rapidjson::Value& message);
     void OnContext(const rapidjson::Value& message, std::string& reply);
     void OnCall(const rapidjson::Value& message, std::string& reply);
     void OnMessage(const rapidjson::Value& message);
     void OnFrameGone(int64_t frame_id);
-    CefRefPtr<RendererBrowser> Browser(int id, int64_t main_frame_id);
+    // Tells the handler that the frame's context is released, and ends it.
+    void ReleaseContext(int64_t frame_id);
+    CefRefPtr<RendererBrowser> Browser(int id, int64_t main_frame_id, bool is_popup);
 
     PipeChannel& channel_;
     CefRefPtr<CefRenderProcessHandler> handler_;
@@ -70,6 +78,8 @@ class RendererFrame : public FrameDefaults {
                                    ",\"c\":" + JsonQuote(code.ToString()) + "}");
     }
     bool IsMain() override { return is_main_; }
+    // Focus in sub-frames is not followed: the main frame has it.
+    bool IsFocused() override { return is_main_; }
     CefString GetName() override { return CefString(); }
     int64_t GetIdentifier() override { return id_; }
     CefRefPtr<CefFrame> GetParent() override { return nullptr; }
@@ -104,24 +114,48 @@ class RendererFrame : public FrameDefaults {
 
 class RendererBrowser : public BrowserDefaults {
   public:
-    RendererBrowser(int id, int64_t main_frame_id) : id_(id), main_frame_id_(main_frame_id) {}
+    RendererBrowser(int id, int64_t main_frame_id, bool is_popup)
+        : id_(id), main_frame_id_(main_frame_id), is_popup_(is_popup) {}
 
-    bool IsValid() override { return true; }
+    bool IsValid() override { return valid; }
     CefRefPtr<CefBrowserHost> GetHost() override { return nullptr; }
     int GetIdentifier() override { return id_; }
     bool IsSame(CefRefPtr<CefBrowser> that) override {
         return that && that->GetIdentifier() == id_;
     }
-    bool IsPopup() override { return false; }
+    bool IsPopup() override { return is_popup_; }
+    bool CanGoBack() override { return can_go_back; }
+    bool CanGoForward() override { return can_go_forward; }
+    bool IsLoading() override { return is_loading; }
     CefRefPtr<CefFrame> GetMainFrame() override {
         return g_process->Frame(this, main_frame_id_, true);
     }
+    CefRefPtr<CefFrame> GetFocusedFrame() override { return GetMainFrame(); }
+    CefRefPtr<CefFrame> GetFrame(int64 identifier) override {
+        auto frame = frames.find(identifier);
+        return frame == frames.end() ? nullptr : frame->second.get();
+    }
+    size_t GetFrameCount() override { return frames.size(); }
+    void GetFrameIdentifiers(std::vector<int64>& identifiers) override {
+        identifiers.clear();
+        for (const auto& frame : frames) identifiers.push_back(frame.first);
+    }
 
+    int64_t main_frame_id() const { return main_frame_id_; }
+
+    // The renderer's thread only.
     std::map<int64_t, CefRefPtr<RendererFrame>> frames;
+    bool valid = true;
+    bool is_loading = false;
+    bool can_go_back = false;
+    bool can_go_forward = false;
+    // Whether a loading state was reported yet: repeats are not.
+    bool loading_reported = false;
 
   private:
     const int id_;
     const int64_t main_frame_id_;
+    const bool is_popup_;
 
   private:
     IMPLEMENT_REFCOUNTING(RendererBrowser);
@@ -141,7 +175,13 @@ void RendererProcess::Handle(const std::string& text) {
     if (message.HasParseError() || !message.IsObject()) return;
     const std::string type = JsonGetString(message, "t");
     std::string reply;
-    if (type == "context") {
+    if (type == "browser") {
+        OnBrowser(message);
+    } else if (type == "browser-gone") {
+        OnBrowserGone(static_cast<int>(JsonGetInt(message, "b", 0)));
+    } else if (type == "loading" || type == "load-start" || type == "load-end") {
+        OnLoadEvent(type, message);
+    } else if (type == "context") {
         OnContext(message, reply);
     } else if (type == "call") {
         OnCall(message, reply);
@@ -156,18 +196,79 @@ void RendererProcess::Handle(const std::string& text) {
     }
 }
 
-CefRefPtr<RendererBrowser> RendererProcess::Browser(int id, int64_t main_frame_id) {
+CefRefPtr<RendererBrowser> RendererProcess::Browser(int id, int64_t main_frame_id, bool is_popup) {
     CefRefPtr<RendererBrowser>& browser = browsers_[id];
-    if (!browser) browser = new RendererBrowser(id, main_frame_id);
+    if (!browser) browser = new RendererBrowser(id, main_frame_id, is_popup);
     return browser;
 }
 
 CefRefPtr<CefFrame> RendererProcess::Frame(CefRefPtr<RendererBrowser> browser, int64_t frame_id,
                                            bool is_main) {
     CefRefPtr<RendererFrame>& frame = browser->frames[frame_id];
-    if (!frame)
-        frame = new RendererFrame(browser.get(), browser->GetIdentifier(), frame_id, is_main);
+    if (!frame) {
+        frame = new RendererFrame(browser.get(), browser->GetIdentifier(), frame_id,
+                                  is_main || frame_id == browser->main_frame_id());
+    }
     return frame.get();
+}
+
+void RendererProcess::OnBrowser(const rapidjson::Value& message) {
+    const int id = static_cast<int>(JsonGetInt(message, "b", 0));
+    if (browsers_.count(id)) return;
+    CefRefPtr<RendererBrowser> browser =
+        Browser(id, JsonGetInt(message, "mf", 0), JsonGetBool(message, "p"));
+    CefRefPtr<CefDictionaryValue> extra_info;
+    auto wrapper = message.FindMember("x");
+    if (wrapper != message.MemberEnd()) {
+        CefRefPtr<CefListValue> list = ListFromJson(wrapper->value);
+        // A copy: the list's own entry goes with the list.
+        if (list->GetSize() > 0 && list->GetType(0) == VTYPE_DICTIONARY)
+            extra_info = list->GetDictionary(0)->Copy(false);
+    }
+    if (handler_) handler_->OnBrowserCreated(browser.get(), extra_info);
+}
+
+void RendererProcess::OnBrowserGone(int browser_id) {
+    auto found = browsers_.find(browser_id);
+    if (found == browsers_.end()) return;
+    CefRefPtr<RendererBrowser> browser = found->second;
+    std::vector<int64_t> frame_ids;
+    for (const auto& frame : browser->frames) frame_ids.push_back(frame.first);
+    for (int64_t frame_id : frame_ids) OnFrameGone(frame_id);
+    browser->valid = false;
+    if (handler_) handler_->OnBrowserDestroyed(browser.get());
+    browsers_.erase(browser_id);
+}
+
+void RendererProcess::OnLoadEvent(const std::string& type, const rapidjson::Value& message) {
+    auto found = browsers_.find(static_cast<int>(JsonGetInt(message, "b", 0)));
+    if (found == browsers_.end()) return;
+    CefRefPtr<RendererBrowser> browser = found->second;
+    CefRefPtr<CefLoadHandler> load = handler_ ? handler_->GetLoadHandler() : nullptr;
+    if (type == "loading") {
+        const bool is_loading = JsonGetBool(message, "l");
+        const bool back = JsonGetBool(message, "cb");
+        const bool forward = JsonGetBool(message, "cf");
+        const bool same = browser->loading_reported && browser->is_loading == is_loading &&
+                          browser->can_go_back == back && browser->can_go_forward == forward;
+        browser->loading_reported = true;
+        browser->is_loading = is_loading;
+        browser->can_go_back = back;
+        browser->can_go_forward = forward;
+        CefRefPtr<CefFrame> main = browser->GetMainFrame();
+        static_cast<RendererFrame*>(main.get())->SetURL(JsonGetString(message, "u"));
+        if (load && !same) load->OnLoadingStateChange(browser.get(), is_loading, back, forward);
+        return;
+    }
+    CefRefPtr<CefFrame> frame = Frame(browser, JsonGetInt(message, "f", 0), false);
+    static_cast<RendererFrame*>(frame.get())->SetURL(JsonGetString(message, "u"));
+    if (!load) return;
+    // The renderer sees every committed load as an explicit one, as CEF's does.
+    if (type == "load-start") {
+        load->OnLoadStart(browser.get(), frame, TT_EXPLICIT);
+    } else {
+        load->OnLoadEnd(browser.get(), frame, static_cast<int>(JsonGetInt(message, "s", 0)));
+    }
 }
 
 CefRefPtr<CefV8Context> RendererProcess::ContextOf(int64_t frame_id) {
@@ -183,20 +284,15 @@ void RendererProcess::OnContext(const rapidjson::Value& message, std::string& re
     const std::string key = JsonGetString(page->value, "k");
     const int64_t frame_id = JsonGetInt(message, "f", 0);
     CefRefPtr<RendererBrowser> browser =
-        Browser(static_cast<int>(JsonGetInt(message, "b", 0)), JsonGetInt(message, "mf", 0));
+        Browser(static_cast<int>(JsonGetInt(message, "b", 0)), JsonGetInt(message, "mf", 0), false);
     CefRefPtr<CefFrame> frame = Frame(browser, frame_id, JsonGetBool(message, "m"));
     static_cast<RendererFrame*>(frame.get())->SetURL(JsonGetString(page->value, "u"));
 
     // A frame shows one document at a time: its earlier context is gone.
-    auto previous = frame_contexts_.find(frame_id);
-    if (previous != frame_contexts_.end()) {
-        auto old = contexts_.find(previous->second);
-        if (old != contexts_.end()) {
-            old->second.context->Invalidate();
-            contexts_.erase(old);
-        }
-    }
+    ReleaseContext(frame_id);
     Context& entry = contexts_[key];
+    entry.browser = browser;
+    entry.frame = frame;
     entry.context = new V8ContextImpl(browser.get(), frame);
     frame_contexts_[frame_id] = key;
     if (handler_) {
@@ -253,16 +349,22 @@ void RendererProcess::OnMessage(const rapidjson::Value& message) {
     handler_->OnProcessMessageReceived(browser->second.get(), frame, PID_BROWSER, process_message);
 }
 
-void RendererProcess::OnFrameGone(int64_t frame_id) {
+void RendererProcess::ReleaseContext(int64_t frame_id) {
     auto key = frame_contexts_.find(frame_id);
-    if (key != frame_contexts_.end()) {
-        auto context = contexts_.find(key->second);
-        if (context != contexts_.end()) {
-            context->second.context->Invalidate();
-            contexts_.erase(context);
-        }
-        frame_contexts_.erase(key);
+    if (key == frame_contexts_.end()) return;
+    auto context = contexts_.find(key->second);
+    frame_contexts_.erase(key);
+    if (context == contexts_.end()) return;
+    Context released = context->second;
+    contexts_.erase(context);
+    if (handler_) {
+        handler_->OnContextReleased(released.browser.get(), released.frame, released.context.get());
     }
+    released.context->Invalidate();
+}
+
+void RendererProcess::OnFrameGone(int64_t frame_id) {
+    ReleaseContext(frame_id);
     for (auto& browser : browsers_) {
         auto frame = browser.second->frames.find(frame_id);
         if (frame == browser.second->frames.end()) continue;

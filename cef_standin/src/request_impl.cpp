@@ -89,6 +89,16 @@ CefRequest::ResourceType RequestImpl::GetResourceType() { return type_; }
 
 uint64_t RequestImpl::GetIdentifier() { return id_; }
 
+CefRequest::TransitionType RequestImpl::GetTransitionType() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return transition_;
+}
+
+void RequestImpl::SetTransitionType(TransitionType transition) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    transition_ = transition;
+}
+
 void RequestImpl::SetReadOnly(bool read_only) {
     std::lock_guard<std::mutex> lock(mutex_);
     read_only_ = read_only;

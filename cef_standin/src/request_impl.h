@@ -26,6 +26,7 @@ class RequestImpl : public RequestDefaults {
     CefString GetHeaderByName(const CefString& name) override;
     void SetHeaderByName(const CefString& name, const CefString& value, bool overwrite) override;
     ResourceType GetResourceType() override;
+    TransitionType GetTransitionType() override;
     uint64_t GetIdentifier() override;
     CefRefPtr<CefPostData> GetPostData() override;
     void SetPostData(CefRefPtr<CefPostData> postData) override;
@@ -33,6 +34,8 @@ class RequestImpl : public RequestDefaults {
     void SetReadOnly(bool read_only);
     // Puts |url| back as the request's address, as if it had never changed.
     void RestoreURL(const CefString& url);
+    // The navigation's transition, for a document request.
+    void SetTransitionType(TransitionType transition);
     bool url_changed() const { return url_changed_; }
     bool method_changed() const { return method_changed_; }
     bool headers_changed() const { return headers_changed_; }
@@ -47,6 +50,7 @@ class RequestImpl : public RequestDefaults {
     CefString method_;
     HeaderMap headers_;
     const ResourceType type_;
+    TransitionType transition_ = TT_EXPLICIT;
     bool read_only_ = false;
     bool url_changed_ = false;
     bool method_changed_ = false;

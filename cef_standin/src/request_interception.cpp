@@ -140,20 +140,22 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
         });
         return;
     }
+    cef_request->SetTransitionType(frame->transition());
     const bool is_redirect = params.HasMember("redirectedRequestId");
     // As in CEF, the navigation's request seen by OnBeforeBrowse is not the
     // resource request: it has no identifier and cannot be changed.
     CefRefPtr<RequestImpl> browse_request =
         new RequestImpl(0, url, JsonGetString(request, "method"), headers,
                         ResourceTypeFromEngine(type, frame->IsMain()));
+    browse_request->SetTransitionType(frame->transition());
     browse_request->SetReadOnly(true);
     runtime->ui().Post([self, request_id, frame, cef_request, browse_request, is_redirect] {
         CefRefPtr<CefClient> client = self->client();
         CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
         bool cancel = false;
         if (handler) {
-            cancel = handler->OnBeforeBrowse(self.get(), frame.get(), browse_request.get(), false,
-                                             is_redirect);
+            cancel = handler->OnBeforeBrowse(self.get(), frame.get(), browse_request.get(),
+                                             frame->user_gesture(), is_redirect);
         }
         if (cancel) {
             FailRequest(self->session(), request_id, "Aborted");

@@ -17,10 +17,12 @@ void OnIo(std::function<void()> task) {
 // As in CEF, a handler opens and reads on a thread that is neither the UI
 // nor the IO thread; this one lives as long as the process.
 void OnWorker(std::function<void()> task) {
+    // Never released, so never joined while the process ends.
     static TaskThread* worker = [] {
-        auto* thread = new TaskThread(TaskThread::Kind::kIo);
-        thread->Start();
-        return thread;
+        auto* thread =
+            new std::shared_ptr<TaskThread>(std::make_shared<TaskThread>(TaskThread::Kind::kIo));
+        (*thread)->Start();
+        return thread->get();
     }();
     worker->Post(std::move(task));
 }

@@ -36,11 +36,15 @@ const char* const kEngineSwitches[] = {
     "--remote-debugging-port=0",
 };
 
-// Frames stay in their page's process, so one session sees all of a page.
-// Plain http:// addresses load as asked, as in CEF 109: the engine's own
-// upgrades to https:// (and their fallback) are off.
+// Frames stay in their page's process, so one session sees all of a page,
+// and a page keeps its frames across navigations (no back-forward cache, no
+// new frame per document), so the session stays attached to it; http://
+// addresses load as asked. All as in CEF 109, which predates the engine's
+// automatic upgrade to https://.
 constexpr char kDisabledFeatures[] =
-    "IsolateOrigins,site-per-process,HttpsUpgrades,HttpsFirstBalancedModeAutoEnable";
+    "IsolateOrigins,site-per-process,HttpsUpgrades,HttpsFirstBalancedModeAutoEnable,"
+    "BackForwardCache,RenderDocument,"
+    "ProactivelySwapBrowsingInstance";
 
 // Switches of the runtime's own that never reach the engine.
 bool IsRuntimeSwitch(const std::string& name) {
@@ -448,7 +452,8 @@ void Runtime::SettleNewPage(const NewPages::Pairing& page) {
         DiscardPage(page);
         return;
     }
-    BrowserImpl::Create(window_info, client, std::string(), page.target_id, page.session_id, true);
+    BrowserImpl::Create(window_info, client, std::string(), page.target_id, page.session_id, true,
+                        extra_info);
     AnswerDocuments(new_pages_.Taken(page.target_id), true);
 }
 

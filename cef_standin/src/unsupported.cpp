@@ -194,7 +194,6 @@ CefRefPtr<CefWindow> CefWindow::CreateTopLevelWindow(CefRefPtr<CefWindowDelegate
 }
 
 // CEF's own test hooks.
-void CefExecuteJavaScriptWithUserGestureForTests(CefRefPtr<CefFrame>, const CefString&) {}
 void CefSetDataDirectoryForTests(const CefString&) {}
 CefRefPtr<CefTestServer> CefTestServer::CreateAndStart(uint16, bool, cef_test_cert_type_t,
                                                        CefRefPtr<CefTestServerHandler>) {
