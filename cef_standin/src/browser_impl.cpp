@@ -176,15 +176,16 @@ void BrowserImpl::OnWindowResized(int width, int height) {
     if (!session_) return;
     // As CEF hides a browser's widget while it has no size, the page is
     // hidden then, at the smallest viewport the engine gives (1 x 1: a 0 x 0
-    // override means none), until its window has a size again.
+    // override means none), until its window has a size again. The size
+    // changes first, while the page still draws: a hidden page may see its
+    // resize only once it draws again.
     const bool sized = width > 0 && height > 0;
-    if (!sized && !hidden_) SetHidden(true);
     session_->SendAsync(
         "Emulation.setDeviceMetricsOverride",
         "{\"width\":" + std::to_string(sized ? width : 1) +
             ",\"height\":" + std::to_string(sized ? height : 1) + ",\"deviceScaleFactor\":" +
             std::to_string(Runtime::Get()->device_scale_factor()) + ",\"mobile\":false}");
-    if (sized && hidden_) SetHidden(false);
+    if (sized == hidden_) SetHidden(!sized);
 }
 
 void BrowserImpl::SetHidden(bool hidden) {
