@@ -4,9 +4,9 @@ prints, per suite, how many of its tests passed, failed, crashed, hung or are
 not runnable (they need a feature the stand-in does not support; listed in
 not_runnable.txt), with the first failure line of each test that did not pass.
 
-Tests run in as few processes as possible: a process runs the selected tests
-one after another until one of them crashes or outlives its own time limit;
-the rest then go on in a new process. Every process gets a fresh profile
+Each suite runs in as few processes as possible: a process runs its tests one
+after another until one of them crashes or outlives its own time limit; the
+rest then go on in a new process. Every process gets a fresh profile
 folder, which is also its working folder: the crash handling's log and
 minidump go there and are removed with it. With --ci LIST the selection is the
 list file LIST (ci_*.txt), and the exit code is 0 only if every selected test
@@ -92,12 +92,16 @@ class Runner:
         return tests
 
     def run(self, tests):
-        """{test: (verdict, first failure line)} for every test of |tests|."""
+        """{test: (verdict, first failure line)} for every test of |tests|.
+        Each suite starts in a process of its own, so what one suite leaves
+        behind (a browser that never closed, the renderer's state) does not
+        count against the next."""
         results = {}
-        pending = list(tests)
-        while pending:
-            self.run_process(pending, results)
-            pending = [t for t in pending if t not in results]
+        for suite in sorted({t.split(".", 1)[0] for t in tests}):
+            pending = [t for t in tests if t.startswith(suite + ".")]
+            while pending:
+                self.run_process(pending, results)
+                pending = [t for t in pending if t not in results]
         return results
 
     def run_process(self, tests, results):
@@ -115,6 +119,7 @@ class Runner:
 
         threading.Thread(target=read, daemon=True).start()
         output, current, started, first_failure = [], None, time.monotonic(), None
+        detail_wanted = False
         ended, exited_at = False, None
         while not ended:
             try:
@@ -134,12 +139,19 @@ class Runner:
                 done = ENDED.match(line)
                 if run:
                     current, started, first_failure = run.group(1), time.monotonic(), None
+                    detail_wanted = False
                 elif done and done.group(2) == current:
                     verdict = {"OK": "passed", "FAILED": "failed", "SKIPPED": "passed"}[done.group(1)]
                     results[current] = (verdict, first_failure if verdict == "failed" else None)
                     current = None
                 elif current and first_failure is None and FAILURE.search(line):
                     first_failure = line.strip()
+                    detail_wanted = line.endswith(": Failure")
+                elif current and detail_wanted:
+                    # googletest's "file:line: Failure" says what failed on
+                    # the line after.
+                    first_failure += " " + line.strip()
+                    detail_wanted = False
             if current and time.monotonic() - started > self.time_limit:
                 results[current] = ("hung", first_failure or f"still running after {self.time_limit} s")
                 current = None
