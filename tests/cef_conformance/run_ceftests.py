@@ -187,7 +187,12 @@ class Runner:
         except ProcessLookupError:
             pass
         subprocess.run(["pkill", "-KILL", "-f", "--", "--user-data-dir=" + profile], check=False)
-        shutil.rmtree(profile, ignore_errors=True)
+        # The engine's processes may still be writing there as they end.
+        for _ in range(20):
+            shutil.rmtree(profile, ignore_errors=True)
+            if not os.path.exists(profile):
+                break
+            time.sleep(0.25)
 
 
 def print_table(tests, results, markdown):
