@@ -2,16 +2,10 @@
 
 #include <map>
 
+#include "header_map.h"
 #include "post_data.h"
 
 namespace cef_standin {
-namespace {
-
-bool SameNameIgnoringCase(const CefString& a, const CefString& b) {
-    return a.length() == b.length() && _wcsnicmp(a.c_str(), b.c_str(), a.length()) == 0;
-}
-
-}  // namespace
 
 RequestImpl::RequestImpl(uint64_t id, const CefString& url, const CefString& method,
                          const HeaderMap& headers, ResourceType type)
@@ -60,29 +54,13 @@ void RequestImpl::SetHeaderMap(const HeaderMap& headerMap) {
 
 CefString RequestImpl::GetHeaderByName(const CefString& name) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& header : headers_) {
-        if (SameNameIgnoringCase(header.first, name)) return header.second;
-    }
-    return CefString();
+    return FindHeader(headers_, name);
 }
 
 void RequestImpl::SetHeaderByName(const CefString& name, const CefString& value, bool overwrite) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (read_only_) return;
-    bool present = false;
-    for (auto it = headers_.begin(); it != headers_.end();) {
-        if (SameNameIgnoringCase(it->first, name)) {
-            present = true;
-            if (overwrite) {
-                it = headers_.erase(it);
-                continue;
-            }
-        }
-        ++it;
-    }
-    if (present && !overwrite) return;
-    headers_.insert(std::make_pair(name, value));
-    headers_changed_ = true;
+    if (SetHeader(headers_, name, value, overwrite)) headers_changed_ = true;
 }
 
 CefRequest::ResourceType RequestImpl::GetResourceType() { return type_; }

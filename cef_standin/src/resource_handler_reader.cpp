@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "header_map.h"
 #include "runtime.h"
 
 namespace cef_standin {
@@ -56,6 +57,24 @@ const char* ReasonPhrase(int status) {
     return "";
 }
 
+// The reader a callback answers, handed out once: a callback answers at most
+// once, and after its request has ended it no longer holds the reader.
+class ReaderSlot {
+  public:
+    explicit ReaderSlot(CefRefPtr<ResourceHandlerReader> reader) : reader_(reader) {}
+
+    CefRefPtr<ResourceHandlerReader> Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        CefRefPtr<ResourceHandlerReader> reader;
+        reader.swap(reader_);
+        return reader;
+    }
+
+  private:
+    std::mutex mutex_;
+    CefRefPtr<ResourceHandlerReader> reader_;
+};
+
 // Open's and ProcessRequest's callback: one answer, given on the IO thread;
 // dropped unanswered, it cancels.
 class OpenCallback : public CefCallback {
@@ -68,16 +87,11 @@ class OpenCallback : public CefCallback {
 
   private:
     void Answer(bool go_on) {
-        CefRefPtr<ResourceHandlerReader> reader;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            reader.swap(reader_);
-        }
+        CefRefPtr<ResourceHandlerReader> reader = reader_.Take();
         if (reader) OnIo([reader, go_on] { reader->OnOpened(go_on); });
     }
 
-    std::mutex mutex_;
-    CefRefPtr<ResourceHandlerReader> reader_;
+    ReaderSlot reader_;
     IMPLEMENT_REFCOUNTING(OpenCallback);
 };
 
@@ -89,22 +103,14 @@ class ReadCallback : public CefResourceReadCallback {
     ~ReadCallback() override { Continue(ERR_FAILED); }
 
     void Continue(int bytes_read) override {
-        CefRefPtr<ResourceHandlerReader> reader = Take();
+        CefRefPtr<ResourceHandlerReader> reader = reader_.Take();
         if (reader) OnWorker([reader, bytes_read] { reader->OnRead(bytes_read); });
     }
     // The handler answered at once: this callback will not be used.
-    void Disconnect() { Take(); }
+    void Disconnect() { reader_.Take(); }
 
   private:
-    CefRefPtr<ResourceHandlerReader> Take() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        CefRefPtr<ResourceHandlerReader> reader;
-        reader.swap(reader_);
-        return reader;
-    }
-
-    std::mutex mutex_;
-    CefRefPtr<ResourceHandlerReader> reader_;
+    ReaderSlot reader_;
     IMPLEMENT_REFCOUNTING(ReadCallback);
 };
 
@@ -115,25 +121,17 @@ class ReadResponseCallback : public CefCallback {
     ~ReadResponseCallback() override { Cancel(); }
 
     void Continue() override {
-        CefRefPtr<ResourceHandlerReader> reader = Take();
+        CefRefPtr<ResourceHandlerReader> reader = reader_.Take();
         if (reader) OnIo([reader] { reader->ReadLegacy(); });
     }
     void Cancel() override {
-        CefRefPtr<ResourceHandlerReader> reader = Take();
+        CefRefPtr<ResourceHandlerReader> reader = reader_.Take();
         if (reader) OnWorker([reader] { reader->OnRead(ERR_FAILED); });
     }
-    void Disconnect() { Take(); }
+    void Disconnect() { reader_.Take(); }
 
   private:
-    CefRefPtr<ResourceHandlerReader> Take() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        CefRefPtr<ResourceHandlerReader> reader;
-        reader.swap(reader_);
-        return reader;
-    }
-
-    std::mutex mutex_;
-    CefRefPtr<ResourceHandlerReader> reader_;
+    ReaderSlot reader_;
     IMPLEMENT_REFCOUNTING(ReadResponseCallback);
 };
 

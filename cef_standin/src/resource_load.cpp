@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "header_map.h"
 #include "json_text.h"
 #include "runtime.h"
 #include "scheme_handlers.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "header_map.h"
+
 namespace cef_standin {
 namespace {
 
@@ -20,10 +22,6 @@ std::string Lower(std::string text) {
 }
 
 }  // namespace
-
-bool SameHeaderName(const CefString& a, const CefString& b) {
-    return a.length() == b.length() && _wcsnicmp(a.c_str(), b.c_str(), a.length()) == 0;
-}
 
 void ParseContentType(const std::string& value, std::string& mime_type, std::string& charset) {
     const size_t semicolon = value.find(';');
@@ -102,28 +100,13 @@ void ResponseImpl::SetCharset(const CefString& charset) {
 
 CefString ResponseImpl::GetHeaderByName(const CefString& name) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& header : headers_) {
-        if (SameHeaderName(header.first, name)) return header.second;
-    }
-    return CefString();
+    return FindHeader(headers_, name);
 }
 
 void ResponseImpl::SetHeaderByName(const CefString& name, const CefString& value, bool overwrite) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (read_only_) return;
-    bool present = false;
-    for (auto it = headers_.begin(); it != headers_.end();) {
-        if (SameHeaderName(it->first, name)) {
-            present = true;
-            if (overwrite) {
-                it = headers_.erase(it);
-                continue;
-            }
-        }
-        ++it;
-    }
-    if (present && !overwrite) return;
-    headers_.insert(std::make_pair(name, value));
+    SetHeader(headers_, name, value, overwrite);
 }
 
 void ResponseImpl::GetHeaderMap(HeaderMap& headerMap) {

@@ -54,9 +54,6 @@ class ResponseImpl : public CefResponse {
     IMPLEMENT_REFCOUNTING(ResponseImpl);
 };
 
-// |name| and |value| compared without case (ASCII), as header names are.
-bool SameHeaderName(const CefString& a, const CefString& b);
-
 // The value of a Content-Type header as its mime type and charset.
 void ParseContentType(const std::string& value, std::string& mime_type, std::string& charset);
 

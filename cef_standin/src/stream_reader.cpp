@@ -69,6 +69,15 @@ class FileStream {
     FILE* get() const { return file_; }
     std::mutex& mutex() { return mutex_; }
 
+    int Seek(int64 offset, int whence) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return _fseeki64(file_, offset, whence);
+    }
+    int64 Tell() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return _ftelli64(file_);
+    }
+
   private:
     FILE* const file_;
     std::mutex mutex_;
@@ -82,14 +91,8 @@ class FileReader : public CefStreamReader {
         std::lock_guard<std::mutex> lock(file_.mutex());
         return fread(ptr, size, n, file_.get());
     }
-    int Seek(int64 offset, int whence) override {
-        std::lock_guard<std::mutex> lock(file_.mutex());
-        return _fseeki64(file_.get(), offset, whence);
-    }
-    int64 Tell() override {
-        std::lock_guard<std::mutex> lock(file_.mutex());
-        return _ftelli64(file_.get());
-    }
+    int Seek(int64 offset, int whence) override { return file_.Seek(offset, whence); }
+    int64 Tell() override { return file_.Tell(); }
     int Eof() override {
         std::lock_guard<std::mutex> lock(file_.mutex());
         return feof(file_.get());
@@ -124,14 +127,8 @@ class FileWriter : public CefStreamWriter {
         std::lock_guard<std::mutex> lock(file_.mutex());
         return fwrite(ptr, size, n, file_.get());
     }
-    int Seek(int64 offset, int whence) override {
-        std::lock_guard<std::mutex> lock(file_.mutex());
-        return _fseeki64(file_.get(), offset, whence);
-    }
-    int64 Tell() override {
-        std::lock_guard<std::mutex> lock(file_.mutex());
-        return _ftelli64(file_.get());
-    }
+    int Seek(int64 offset, int whence) override { return file_.Seek(offset, whence); }
+    int64 Tell() override { return file_.Tell(); }
     int Flush() override {
         std::lock_guard<std::mutex> lock(file_.mutex());
         return fflush(file_.get());
