@@ -28,11 +28,23 @@ void BrowserImpl::Subscribe() {
         ui.Post([self, frame_id] { self->OnFrameStartedLoading(frame_id); });
     });
     session_->Subscribe("Page.frameNavigated", [self, &ui](const DevToolsMessage& m) {
+        // Before the new document's first script asks for its context.
+        auto committed = m.value().FindMember("frame");
+        if (committed != m.value().MemberEnd() &&
+            JsonGetString(committed->value, "parentId").empty() &&
+            JsonGetString(committed->value, "unreachableUrl").empty()) {
+            self->FollowSite(JsonGetString(committed->value, "url"));
+        }
         auto document = m.document;
         ui.Post([self, document, m] {
             auto frame = m.value().FindMember("frame");
             if (frame != m.value().MemberEnd()) self->OnFrameNavigated(frame->value);
         });
+    });
+    session_->Subscribe("Page.navigatedWithinDocument", [self, &ui](const DevToolsMessage& m) {
+        const std::string frame_id = JsonGetString(m.value(), "frameId");
+        const std::string url = JsonGetString(m.value(), "url");
+        ui.Post([self, frame_id, url] { self->OnNavigatedWithinDocument(frame_id, url); });
     });
     session_->Subscribe("Page.frameStoppedLoading", [self, &ui](const DevToolsMessage& m) {
         const std::string frame_id = JsonGetString(m.value(), "frameId");
@@ -56,13 +68,13 @@ void BrowserImpl::Subscribe() {
         ui.Post([self] { self->CancelScriptDialogs(); });
     });
     // A native function called while its page goes away (page_bootstrap).
-    session_->Subscribe("Runtime.bindingCalled", [](const DevToolsMessage& m) {
+    session_->Subscribe("Runtime.bindingCalled", [self](const DevToolsMessage& m) {
         if (JsonGetString(m.value(), "name") != "__cefStandinLeaving") return;
         rapidjson::Document page;
         page.Parse(JsonGetString(m.value(), "payload").c_str());
         if (page.HasParseError() || !page.IsObject()) return;
-        Runtime::Get()->renderer().Request("{\"t\":\"call\",\"page\":" + JsonWrite(page) + "}",
-                                           [](const std::string&) {});
+        self->renderer()->Request("{\"t\":\"call\",\"page\":" + JsonWrite(page) + "}",
+                                  [](const std::string&) {});
     });
     session_->Subscribe("Runtime.executionContextCreated", [self](const DevToolsMessage& m) {
         auto context = m.value().FindMember("context");
@@ -127,14 +139,21 @@ void BrowserImpl::OnFrameNavigated(const rapidjson::Value& frame_json) {
         }
         // The renderer sees a load begin at its commit, with the history
         // that includes it.
-        Runtime::Get()->renderer().LoadingStateChanged(id_, true, back, forward, url);
+        renderer()->LoadingStateChanged(id_, true, back, forward, url);
     }
     frame->load_pending = true;
     if (!unreachable.empty() && frame->status == 0) return;
-    Runtime::Get()->renderer().LoadStarted(id_, frame->GetIdentifier(), url);
+    renderer()->LoadStarted(id_, frame->GetIdentifier(), url);
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
     if (load) load->OnLoadStart(this, frame.get(), transition);
+}
+
+void BrowserImpl::OnNavigatedWithinDocument(const std::string& frame_id, const std::string& url) {
+    CefRefPtr<FrameImpl> frame = FrameFor(frame_id);
+    if (!frame) return;
+    // As in CEF: no load events, only the address changes.
+    frame->SetURL(url);
 }
 
 void BrowserImpl::OnFrameStoppedLoading(const std::string& frame_id) {
@@ -149,7 +168,7 @@ void BrowserImpl::OnFrameStoppedLoading(const std::string& frame_id) {
     if (frame && frame->load_pending) {
         frame->load_pending = false;
         const std::string url = frame->GetURL();
-        Runtime::Get()->renderer().LoadEnded(id_, frame->GetIdentifier(), url, frame->status);
+        renderer()->LoadEnded(id_, frame->GetIdentifier(), url, frame->status);
         CefRefPtr<CefClient> client = this->client();
         CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
         if (load) load->OnLoadEnd(this, frame.get(), frame->status);

@@ -13,15 +13,23 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
                                            CefRefPtr<CefClient> client, const std::string& url,
                                            const std::string& target_id,
                                            const std::string& session_id, bool is_popup,
-                                           CefRefPtr<CefDictionaryValue> extra_info) {
+                                           CefRefPtr<CefDictionaryValue> extra_info,
+                                           std::shared_ptr<RendererHost> opener_renderer) {
     Runtime* runtime = Runtime::Get();
     CefRefPtr<BrowserImpl> browser = new BrowserImpl(runtime->NextBrowserId(), client, is_popup);
-    browser->window_ = CreateBrowserWindow(window_info, browser.get());
+    if (opener_renderer) {
+        runtime->renderers().Share(opener_renderer);
+        browser->renderer_ = std::move(opener_renderer);
+    } else {
+        browser->renderer_ = runtime->renderers().Take();
+    }
+    if (browser->renderer_) browser->window_ = CreateBrowserWindow(window_info, browser.get());
     if (!browser->window_ || !browser->Attach(target_id, session_id)) {
         if (browser->window_) {
             DetachBrowserWindow(browser->window_);
             DestroyWindow(browser->window_);
         }
+        if (browser->renderer_) runtime->renderers().Release(browser->renderer_);
         runtime->connection().SendAsync("Target.closeTarget",
                                         "{\"targetId\":" + JsonQuote(target_id) + "}", "", nullptr);
         return nullptr;
@@ -38,7 +46,8 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
         main->ExpectTransition(
             static_cast<cef_transition_type_t>(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG));
     }
-    runtime->renderer().BrowserCreated(browser->id_, main->GetIdentifier(), is_popup, extra_info);
+    browser->extra_info_ = extra_info;
+    browser->renderer_->BrowserCreated(browser->id_, main->GetIdentifier(), is_popup, extra_info);
     CefRefPtr<CefFrameHandler> frame_handler = client ? client->GetFrameHandler() : nullptr;
     main->announced = true;
     if (frame_handler) {
@@ -301,7 +310,7 @@ void BrowserImpl::OnTargetGone() {
     // before the page is gone; what they send the browser comes before the
     // renderer's answer to this request, and so before the close goes on.
     CefRefPtr<BrowserImpl> self(this);
-    Runtime::Get()->renderer().Request("{\"t\":\"sync\"}", [self, window_gone](const std::string&) {
+    renderer()->Request("{\"t\":\"sync\"}", [self, window_gone](const std::string&) {
         Runtime* runtime = Runtime::Get();
         if (!runtime) return;
         runtime->ui().Post([self, window_gone] {
@@ -358,7 +367,7 @@ void BrowserImpl::ReportClosed() {
 }
 
 void BrowserImpl::DetachFrame(CefRefPtr<FrameImpl> frame) {
-    Runtime::Get()->renderer().FrameGone(frame->GetIdentifier());
+    renderer()->FrameGone(frame->GetIdentifier());
     frame->Invalidate();
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefFrameHandler> handler = client ? client->GetFrameHandler() : nullptr;
@@ -385,7 +394,7 @@ void BrowserImpl::Finish() {
         client_ = nullptr;
     }
     Runtime* runtime = Runtime::Get();
-    runtime->renderer().BrowserGone(id_);
+    ReleaseRenderer();
     if (devtools) devtools->CloseBrowser(true);
     ResourceLoad::AbortAll(id_);
     runtime->RemoveBrowser(id_);
@@ -408,7 +417,7 @@ void BrowserImpl::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefCli
         std::string session_id;
         if (!runtime->CreateTarget(target_id, session_id)) return;
         CefRefPtr<BrowserImpl> devtools =
-            Create(info, client, url, target_id, session_id, true, nullptr);
+            Create(info, client, url, target_id, session_id, true, nullptr, nullptr);
         std::lock_guard<std::mutex> lock(self->mutex_);
         self->devtools_ = devtools;
     });

@@ -14,6 +14,7 @@
 #include "browser_view.h"
 #include "devtools_session.h"
 #include "frame_impl.h"
+#include "renderer_host.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 
@@ -25,12 +26,14 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     // target |target_id|/|session_id| (paused before its first load), then
     // announces the browser and its main frame (to the renderer process with
     // |extra_info|), reports OnAfterCreated and, unless |url| is empty, loads
-    // |url|.
+    // |url|. A page opened by script shares |opener_renderer|; null gives the
+    // browser a renderer process of its own.
     static CefRefPtr<BrowserImpl> Create(const CefWindowInfo& window_info,
                                          CefRefPtr<CefClient> client, const std::string& url,
                                          const std::string& target_id,
                                          const std::string& session_id, bool is_popup,
-                                         CefRefPtr<CefDictionaryValue> extra_info);
+                                         CefRefPtr<CefDictionaryValue> extra_info,
+                                         std::shared_ptr<RendererHost> opener_renderer);
 
     // Loads |url| in the frame |frame_id|; asked before the page has started,
     // it replaces the first load.
@@ -81,6 +84,9 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
         return client_;
     }
     DevToolsSession& session() { return *session_; }
+    // The renderer process of the main frame's document (a document of
+    // another site moves the browser to a process of its own).
+    std::shared_ptr<RendererHost> renderer();
     const std::string& target_id() const { return session_->target_id(); }
     BrowserView* view() { return view_.get(); }
     // The frame with engine id |engine_id|, made when first seen.
@@ -112,6 +118,11 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
   private:
     BrowserImpl(int id, CefRefPtr<CefClient> client, bool is_popup);
     bool Attach(const std::string& target_id, const std::string& session_id);
+    // Reader thread, as the main frame commits |url|: a document of another
+    // site than the renderer's gets a renderer process of its own.
+    void FollowSite(const std::string& url);
+    // The browser is gone: its renderer may end.
+    void ReleaseRenderer();
     // Closes the page target without unloading it.
     void CloseTarget();
     // UI thread: the page is gone and the window stays: DoClose decides.
@@ -145,6 +156,7 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     void OnFrameStartedLoading(const std::string& frame_id);
     void OnFrameNavigated(const rapidjson::Value& frame);
     void OnFrameStoppedLoading(const std::string& frame_id);
+    void OnNavigatedWithinDocument(const std::string& frame_id, const std::string& url);
     void OnFrameDetached(const std::string& frame_id);
     // UI thread: the client's frame handler hears of |frame| once.
     void AnnounceFrame(CefRefPtr<FrameImpl> frame);
@@ -167,6 +179,11 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     // The window has no size: the page is hidden (UI thread).
     bool hidden_ = false;
     std::unique_ptr<DevToolsSession> session_;
+    std::mutex renderer_mutex_;
+    std::shared_ptr<RendererHost> renderer_;  // guarded by renderer_mutex_
+    std::string renderer_site_;               // guarded by renderer_mutex_
+    bool renderer_released_ = false;          // guarded by renderer_mutex_
+    CefRefPtr<CefDictionaryValue> extra_info_;
     std::unique_ptr<BrowserView> view_;
 
     std::mutex mutex_;

@@ -141,8 +141,10 @@ void BrowserImpl::ReportLoadingState(bool is_loading) {
     }
     if (!is_loading) {
         CefRefPtr<CefFrame> main = GetMainFrame();
-        Runtime::Get()->renderer().LoadingStateChanged(id_, false, back, forward,
-                                                       main ? main->GetURL().ToString() : "");
+        renderer()->LoadingStateChanged(id_, false, back, forward,
+                                        main ? main->GetURL().ToString() : "");
+        // The next browser's renderer starts once this page has loaded.
+        Runtime::Get()->renderers().Prepare();
     }
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;

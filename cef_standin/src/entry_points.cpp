@@ -30,6 +30,6 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<Ce
         std::string session_id;
         if (!runtime->CreateTarget(target_id, session_id)) return;
         cef_standin::BrowserImpl::Create(info, client, address, target_id, session_id, false,
-                                         extra_info);
+                                         extra_info, nullptr);
     });
 }

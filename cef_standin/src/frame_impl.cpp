@@ -125,9 +125,8 @@ CefRefPtr<CefBrowser> FrameImpl::GetBrowser() {
 
 void FrameImpl::SendProcessMessage(CefProcessId target_process,
                                    CefRefPtr<CefProcessMessage> message) {
-    Runtime* runtime = Runtime::Get();
-    if (target_process != PID_RENDERER || !message || !runtime || !IsValid()) return;
-    runtime->renderer().SendMessage(browser_impl_->GetIdentifier(), id_, message);
+    if (target_process != PID_RENDERER || !message || !IsValid()) return;
+    browser_impl_->renderer()->SendMessage(browser_impl_->GetIdentifier(), id_, message);
 }
 
 void FrameImpl::Update(const std::string& url, const std::string& name,
@@ -136,6 +135,11 @@ void FrameImpl::Update(const std::string& url, const std::string& name,
     url_ = url;
     name_ = name;
     if (!parent_id.empty()) parent_id_ = parent_id;
+}
+
+void FrameImpl::SetURL(const std::string& url) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    url_ = url;
 }
 
 std::string FrameImpl::parent_engine_id() {

@@ -36,6 +36,8 @@ class FrameImpl : public FrameDefaults {
 
     const std::string& engine_id() const { return engine_id_; }
     void Update(const std::string& url, const std::string& name, const std::string& parent_id);
+    // A navigation within the document (a fragment, the history API).
+    void SetURL(const std::string& url);
     std::string parent_engine_id();
     void SetExecutionContext(int context_id);
     // Runs |code| in the frame as if the user had acted (a user gesture).

@@ -2,7 +2,7 @@
 // middle-click) the page's first script stops the engine from opening a
 // tab of its own and reports the click; as in CEF, the client's request
 // handler is asked first (OnOpenURLFromTab) and, unless it takes the
-// address, the address loads in the browser's main frame. A plain click
+// address, the address loads in the browser's main frame as a link. A plain click
 // loads in its frame: that navigation is the user's.
 #include "browser_impl.h"
 #include "json_text.h"
@@ -39,7 +39,12 @@ void BrowserImpl::OnLinkClickedElsewhere(const std::string& body, CefRefPtr<Fram
         if (handler && handler->OnOpenURLFromTab(self.get(), frame.get(), url, disposition, true)) {
             return;
         }
-        if (CefRefPtr<CefFrame> main = self->GetMainFrame()) main->LoadURL(url);
+        // CEF loads the link's address in the main frame as the link's own
+        // navigation: a link transition, started by the browser (no gesture).
+        CefRefPtr<FrameImpl> main = self->FrameFor(self->target_id());
+        if (!main || !main->IsValid()) return;
+        main->ExpectTransition(TT_LINK);
+        self->Navigate(url, self->target_id());
     });
 }
 

@@ -207,7 +207,7 @@ void BrowserImpl::ReserveRequest(const std::string& request_id, const std::strin
     rapidjson::Document page;
     page.Parse(body.c_str());
     request += page.HasParseError() ? "null" : JsonWrite(page);
-    Runtime::Get()->renderer().Request(request + "}", fulfil);
+    renderer()->Request(request + "}", fulfil);
 }
 
 }  // namespace cef_standin

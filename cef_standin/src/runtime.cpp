@@ -175,7 +175,7 @@ bool Runtime::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
         Log("the engine " + EngineProcess::EnginePath() + " did not start");
         return false;
     }
-    if (!renderer_.Launch(program)) {
+    if (!renderers_.Start(program, process_launcher_)) {
         Log("the renderer process did not start");
         return false;
     }
@@ -231,10 +231,6 @@ bool Runtime::Connect() {
     } else {
         DeleteFileW(cookies.c_str());
     }
-    if (!renderer_.Connect()) {
-        Log("the renderer process did not connect");
-        return false;
-    }
     return true;
 }
 
@@ -265,7 +261,7 @@ void Runtime::Stop() {
     } else {
         engine_.Abandon();
     }
-    renderer_.Stop();
+    renderers_.StopAll();
     {
         std::lock_guard<SystemMutex> lock(mutex_);
         browsers_.clear();
@@ -453,7 +449,7 @@ void Runtime::SettleNewPage(const NewPages::Pairing& page) {
         return;
     }
     BrowserImpl::Create(window_info, client, std::string(), page.target_id, page.session_id, true,
-                        extra_info);
+                        extra_info, opener->renderer());
     AnswerDocuments(new_pages_.Taken(page.target_id), true);
 }
 

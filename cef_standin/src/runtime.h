@@ -1,6 +1,6 @@
 // Process-wide state of the runtime in the browser process: the engine,
-// its DevTools connection, the UI and IO threads, the renderer process and
-// the live browsers.
+// its DevTools connection, the UI and IO threads, the renderer processes
+// and the live browsers.
 #ifndef CEF_STANDIN_SRC_RUNTIME_H_
 #define CEF_STANDIN_SRC_RUNTIME_H_
 
@@ -14,7 +14,7 @@
 #include "new_pages.h"
 #include "include/cef_app.h"
 #include "include/cef_client.h"
-#include "renderer_host.h"
+#include "renderer_pool.h"
 #include "system_lock.h"
 #include "task_thread.h"
 
@@ -36,7 +36,7 @@ class Runtime {
     // The browser process's thread of |id|, or null for an id it has none of.
     std::shared_ptr<TaskThread> Thread(CefThreadId id) const;
     DevToolsConnection& connection() { return connection_; }
-    RendererHost& renderer() { return renderer_; }
+    RendererPool& renderers() { return renderers_; }
     const EngineEndpoint& endpoint() const { return endpoint_; }
     const std::string& user_agent() const { return user_agent_; }
     const std::string& accept_language() const { return accept_language_; }
@@ -57,7 +57,7 @@ class Runtime {
   private:
     Runtime();
     bool Start(const CefSettings& settings, CefRefPtr<CefApp> app);
-    // UI thread: waits for the engine and the renderer, then connects.
+    // UI thread: waits for the engine, then connects.
     bool Connect();
     void Stop();
     void OnEvent(const std::string& method, const DevToolsMessage& message,
@@ -92,7 +92,7 @@ class Runtime {
     EngineProcess engine_;
     EngineEndpoint endpoint_;
     DevToolsConnection connection_;
-    RendererHost renderer_;
+    RendererPool renderers_;
     // The engine's profile folder; temporary_profile_ too when it is removed
     // at the end.
     std::wstring profile_;

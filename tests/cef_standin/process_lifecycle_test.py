@@ -92,8 +92,9 @@ def check_run(mode):
         for switch in EXPECTED_SWITCHES:
             if switch not in argv:
                 fail(f"{mode}: engine lacks {switch}: {argv}")
-        if len(renderers()) != 1:
-            fail(f"{mode}: expected one renderer process, found {renderers()}")
+        # The browser's own renderer; the next browser's may be starting.
+        if not 1 <= len(renderers()) <= 2:
+            fail(f"{mode}: expected the browser's renderer process, found {renderers()}")
         open(os.path.join(profile, "release"), "w").close()
         code = host.wait(timeout=90)
         errors = host.stderr.read()

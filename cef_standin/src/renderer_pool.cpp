@@ -1,0 +1,81 @@
+#include "renderer_pool.h"
+
+#include <vector>
+
+namespace cef_standin {
+
+bool RendererPool::Start(const std::wstring& program, std::shared_ptr<TaskThread> launcher) {
+    program_ = program;
+    launcher_ = std::move(launcher);
+    std::shared_ptr<RendererHost> first = Launch();
+    if (!first) return false;
+    std::lock_guard<SystemMutex> lock(mutex_);
+    ahead_ = first;
+    return true;
+}
+
+std::shared_ptr<RendererHost> RendererPool::Launch() {
+    auto renderer = std::make_shared<RendererHost>();
+    return renderer->Launch(program_) ? renderer : nullptr;
+}
+
+std::shared_ptr<RendererHost> RendererPool::Take() {
+    std::shared_ptr<RendererHost> renderer;
+    {
+        std::lock_guard<SystemMutex> lock(mutex_);
+        renderer.swap(ahead_);
+    }
+    if (!renderer) renderer = Launch();
+    if (!renderer || !renderer->Connect()) return nullptr;
+    std::lock_guard<SystemMutex> lock(mutex_);
+    in_use_[renderer] = 1;
+    return renderer;
+}
+
+void RendererPool::Share(const std::shared_ptr<RendererHost>& renderer) {
+    std::lock_guard<SystemMutex> lock(mutex_);
+    auto entry = in_use_.find(renderer);
+    if (entry != in_use_.end()) ++entry->second;
+}
+
+void RendererPool::Release(const std::shared_ptr<RendererHost>& renderer) {
+    {
+        std::lock_guard<SystemMutex> lock(mutex_);
+        auto entry = in_use_.find(renderer);
+        if (entry == in_use_.end() || --entry->second > 0) return;
+        in_use_.erase(entry);
+    }
+    // Ending it waits for the process: not on the caller's thread.
+    if (!launcher_ || !launcher_->Post([renderer] { renderer->Stop(); })) renderer->Stop();
+}
+
+void RendererPool::Prepare() {
+    {
+        std::lock_guard<SystemMutex> lock(mutex_);
+        if (ahead_ || preparing_ || !launcher_) return;
+        preparing_ = true;
+    }
+    const bool posted = launcher_->Post([this] {
+        std::shared_ptr<RendererHost> renderer = Launch();
+        std::lock_guard<SystemMutex> lock(mutex_);
+        preparing_ = false;
+        if (!ahead_) ahead_ = renderer;
+    });
+    if (posted) return;
+    std::lock_guard<SystemMutex> lock(mutex_);
+    preparing_ = false;
+}
+
+void RendererPool::StopAll() {
+    std::vector<std::shared_ptr<RendererHost>> renderers;
+    {
+        std::lock_guard<SystemMutex> lock(mutex_);
+        if (ahead_) renderers.push_back(ahead_);
+        ahead_.reset();
+        for (const auto& entry : in_use_) renderers.push_back(entry.first);
+        in_use_.clear();
+    }
+    for (const auto& renderer : renderers) renderer->Stop();
+}
+
+}  // namespace cef_standin
