@@ -165,6 +165,8 @@ void BrowserImpl::OnFrameStoppedLoading(const std::string& frame_id) {
         auto it = frames_.find(frame_id);
         if (it != frames_.end()) frame = it->second;
     }
+    // The history includes the load before its end is reported.
+    if (frame && frame->IsMain()) RefreshHistory();
     if (frame && frame->load_pending) {
         frame->load_pending = false;
         const std::string url = frame->GetURL();
@@ -174,7 +176,6 @@ void BrowserImpl::OnFrameStoppedLoading(const std::string& frame_id) {
         if (load) load->OnLoadEnd(this, frame.get(), frame->status);
     }
     loading_frames_.erase(frame_id);
-    if (frame && frame->IsMain()) RefreshHistory();
     if (loading_frames_.empty()) ReportLoadingState(false);
 }
 

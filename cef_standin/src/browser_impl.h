@@ -39,6 +39,13 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     // it replaces the first load.
     void Navigate(const std::string& url, const std::string& frame_id);
 
+    // What a history entry's last commit was, as CefNavigationEntry tells.
+    struct EntryRecord {
+        cef_transition_type_t transition = TT_LINK;
+        int status = 0;
+        CefBaseTime completion_time;
+    };
+
     // CefBrowser
     bool IsValid() override;
     CefRefPtr<CefBrowserHost> GetHost() override { return this; }
@@ -66,6 +73,8 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     CefRefPtr<CefBrowser> GetBrowser() override { return this; }
     void CloseBrowser(bool force_close) override;
     CefWindowHandle GetWindowHandle() override { return window_; }
+    void GetNavigationEntries(CefRefPtr<CefNavigationEntryVisitor> visitor,
+                              bool current_only) override;
     CefRefPtr<CefClient> GetClient() override { return client(); }
     CefRefPtr<CefRequestContext> GetRequestContext() override;
     void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
@@ -157,6 +166,8 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     void OnFrameNavigated(const rapidjson::Value& frame);
     void OnFrameStoppedLoading(const std::string& frame_id);
     void OnNavigatedWithinDocument(const std::string& frame_id, const std::string& url);
+    // UI thread: the current history entry's commit has ended.
+    void RecordEntry(int64_t entry_id, cef_transition_type_t transition, int status);
     void OnFrameDetached(const std::string& frame_id);
     // UI thread: the client's frame handler hears of |frame| once.
     void AnnounceFrame(CefRefPtr<FrameImpl> frame);
@@ -203,6 +214,8 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     // history entry was committed with, for going back or forward to it.
     std::set<std::string> loading_frames_;
     std::map<int64_t, cef_transition_type_t> entry_transitions_;
+    // UI thread: each history entry's last commit, for its navigation entry.
+    std::map<int64_t, EntryRecord> entry_records_;
     // UI thread: the step of the history navigation under way; the
     // transition of the main frame's last commit.
     int pending_offset_ = 0;

@@ -117,8 +117,11 @@ void BrowserImpl::RefreshHistory() {
     const int index = static_cast<int>(JsonGetInt(answer.value(), "currentIndex", -1)) - skipped;
     if (index < 0 || index >= static_cast<int>(history.size())) return;
     // A history step keeps the transition its entry was first made with.
+    const int64_t current = history[static_cast<size_t>(index)];
     if (!(committed_transition_ & TT_FORWARD_BACK_FLAG))
-        entry_transitions_[history[static_cast<size_t>(index)]] = committed_transition_;
+        entry_transitions_[current] = committed_transition_;
+    CefRefPtr<FrameImpl> main = FrameFor(target_id());
+    RecordEntry(current, committed_transition_, main ? main->status : 0);
     std::lock_guard<std::mutex> lock(mutex_);
     history_ = history;
     history_index_ = index;
