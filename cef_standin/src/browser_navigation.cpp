@@ -4,6 +4,7 @@
 
 #include "browser_impl.h"
 #include "json_text.h"
+#include "resource_load.h"
 #include "runtime.h"
 
 namespace cef_standin {
@@ -77,8 +78,12 @@ void BrowserImpl::ReloadIgnoreCache() {
 }
 
 void BrowserImpl::StopLoad() {
+    // A navigation still waiting for the client's answer fails first, as
+    // the engine's own do when stopped.
     CefRefPtr<BrowserImpl> self(this);
-    Runtime::Get()->ui().Post([self] { self->session().SendAsync("Page.stopLoading", ""); });
+    ResourceLoad::AbortNavigations(id_, [self] {
+        Runtime::Get()->ui().Post([self] { self->session().SendAsync("Page.stopLoading", ""); });
+    });
 }
 
 void BrowserImpl::OnMainFrameCommitted(cef_transition_type_t transition) {

@@ -240,6 +240,26 @@ void ResourceLoad::End() {
     if (it->second.empty()) Live().erase(it);
 }
 
+void ResourceLoad::AbortNavigations(int browser_id, std::function<void()> then) {
+    Runtime* runtime = Runtime::Get();
+    if (!runtime) return;
+    runtime->io().Post([browser_id, then] {
+        std::vector<std::shared_ptr<ResourceLoad>> navigations;
+        auto it = Live().find(browser_id);
+        if (it != Live().end()) {
+            for (const auto& load : it->second) {
+                if (load->is_navigation_) navigations.push_back(load);
+            }
+        }
+        for (const auto& load : navigations) {
+            if (load->ended_) continue;
+            load->Abort();
+            load->Answered(0, ERR_ABORTED);
+        }
+        then();
+    });
+}
+
 void ResourceLoad::Abort() {
     if (ended_) return;
     FailRequest(browser_->session(), request_id_, "Aborted");

@@ -8,6 +8,7 @@
 #ifndef CEF_STANDIN_SRC_RESOURCE_LOAD_H_
 #define CEF_STANDIN_SRC_RESOURCE_LOAD_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ class ResourceLoad : public std::enable_shared_from_this<ResourceLoad> {
     // Any thread: the browser |browser_id| is gone; its requests still on
     // their way are aborted (ERR_ABORTED), as CEF aborts them.
     static void AbortAll(int browser_id);
+    // Any thread: the browser |browser_id| stops loading; its navigations
+    // still on their way fail with ERR_ABORTED, reported as load errors
+    // (posted to the UI thread), and then |then| runs on the IO thread.
+    static void AbortNavigations(int browser_id, std::function<void()> then);
 
   private:
     void Begin();
