@@ -88,7 +88,50 @@ void BrowserImpl::Subscribe() {
     });
 }
 
+void BrowserImpl::DetachSubFrames() {
+    // A new document's frames attach after its commit: any left are the
+    // previous document's, which the engine may not report gone when the
+    // document moved to another process.
+    std::vector<CefRefPtr<FrameImpl>> sub_frames;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = frames_.begin(); it != frames_.end();) {
+            if (it->second->IsMain()) {
+                ++it;
+                continue;
+            }
+            sub_frames.push_back(it->second);
+            loading_frames_.erase(it->first);
+            it = frames_.erase(it);
+        }
+    }
+    for (const auto& frame : sub_frames) DetachFrame(frame);
+}
+
+void BrowserImpl::NameFrame(CefRefPtr<FrameImpl> frame) {
+    const std::string parent_id = frame->parent_engine_id();
+    if (frame->IsMain() || parent_id.empty()) return;
+    if (frame->sibling_index < 0) {
+        int earlier = 0;
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& entry : frames_) {
+            if (entry.second->sibling_index >= 0 && entry.second->parent_engine_id() == parent_id)
+                ++earlier;
+        }
+        frame->sibling_index = earlier;
+    }
+    // "<!--framePath /" with "/<name>" of each ancestor below the main
+    // frame, outermost first, then "/<!--frame<index>-->-->".
+    std::string path = "/<!--frame" + std::to_string(frame->sibling_index) + "-->-->";
+    for (CefRefPtr<CefFrame> ancestor = frame->GetParent(); ancestor && !ancestor->IsMain();
+         ancestor = ancestor->GetParent()) {
+        path = "/" + ancestor->GetName().ToString() + path;
+    }
+    frame->SetUniqueName("<!--framePath /" + path);
+}
+
 void BrowserImpl::AnnounceFrame(CefRefPtr<FrameImpl> frame) {
+    NameFrame(frame);
     if (frame->announced || !frame->IsValid()) return;
     frame->announced = true;
     CefRefPtr<CefClient> client = this->client();
@@ -128,6 +171,7 @@ void BrowserImpl::OnFrameNavigated(const rapidjson::Value& frame_json) {
     ReportLoadingState(true);
     const cef_transition_type_t transition = frame->TakeTransition();
     if (frame->IsMain()) {
+        DetachSubFrames();
         OnMainFrameCommitted(transition);
         bool back = false;
         bool forward = false;
@@ -143,7 +187,9 @@ void BrowserImpl::OnFrameNavigated(const rapidjson::Value& frame_json) {
     }
     frame->load_pending = true;
     if (!unreachable.empty() && frame->status == 0) return;
-    renderer()->LoadStarted(id_, frame->GetIdentifier(), url);
+    CefRefPtr<CefFrame> parent = frame->GetParent();
+    renderer()->LoadStarted(id_, frame->GetIdentifier(), url, frame->GetName(),
+                            parent ? parent->GetIdentifier() : 0);
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefLoadHandler> load = client ? client->GetLoadHandler() : nullptr;
     if (load) load->OnLoadStart(this, frame.get(), transition);

@@ -165,6 +165,11 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     void OnFrameStartedLoading(const std::string& frame_id);
     void OnFrameNavigated(const rapidjson::Value& frame);
     void OnFrameStoppedLoading(const std::string& frame_id);
+    // UI thread, as the main frame commits a new document: the previous
+    // document's frames are gone.
+    void DetachSubFrames();
+    // UI thread: gives a sub-frame without a name its unique one.
+    void NameFrame(CefRefPtr<FrameImpl> frame);
     void OnNavigatedWithinDocument(const std::string& frame_id, const std::string& url);
     // UI thread: the current history entry's commit has ended.
     void RecordEntry(int64_t entry_id, cef_transition_type_t transition, int status);

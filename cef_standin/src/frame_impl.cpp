@@ -104,7 +104,12 @@ bool FrameImpl::user_gesture() {
 
 CefString FrameImpl::GetName() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return name_;
+    return name_.empty() ? unique_name_ : name_;
+}
+
+void FrameImpl::SetUniqueName(const std::string& unique_name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unique_name_ = unique_name;
 }
 
 CefRefPtr<CefFrame> FrameImpl::GetParent() {

@@ -64,6 +64,11 @@ class FrameImpl : public FrameDefaults {
     bool load_pending = false;
     // The client's frame handler has heard of the frame.
     bool announced = false;
+    // Its place among its parent's children, once named (-1 before).
+    int sibling_index = -1;
+    // The name of a sub-frame without one of its own, made from its place
+    // in the frame tree as Blink makes it; GetName answers it.
+    void SetUniqueName(const std::string& unique_name);
 
   private:
     void Evaluate(const std::string& source, bool user_gesture);
@@ -76,6 +81,7 @@ class FrameImpl : public FrameDefaults {
     const bool is_main_;
     std::string url_;
     std::string name_;
+    std::string unique_name_;
     std::string parent_id_;
     int context_id_ = 0;
     bool transition_known_ = false;

@@ -106,9 +106,11 @@ void RendererHost::LoadingStateChanged(int browser_id, bool is_loading, bool can
                    ",\"cf\":" + flag(can_go_forward) + ",\"u\":" + JsonQuote(main_url) + "}");
 }
 
-void RendererHost::LoadStarted(int browser_id, int64_t frame_id, const std::string& url) {
+void RendererHost::LoadStarted(int browser_id, int64_t frame_id, const std::string& url,
+                               const std::string& name, int64_t parent_id) {
     channel_.Write("{\"t\":\"load-start\",\"b\":" + std::to_string(browser_id) +
-                   ",\"f\":" + std::to_string(frame_id) + ",\"u\":" + JsonQuote(url) + "}");
+                   ",\"f\":" + std::to_string(frame_id) + ",\"u\":" + JsonQuote(url) +
+                   ",\"n\":" + JsonQuote(name) + ",\"pf\":" + std::to_string(parent_id) + "}");
 }
 
 void RendererHost::LoadEnded(int browser_id, int64_t frame_id, const std::string& url, int status) {

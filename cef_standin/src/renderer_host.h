@@ -48,7 +48,10 @@ class RendererHost {
     // |main_url| is the main frame's address as the state changes.
     void LoadingStateChanged(int browser_id, bool is_loading, bool can_go_back, bool can_go_forward,
                              const std::string& main_url);
-    void LoadStarted(int browser_id, int64_t frame_id, const std::string& url);
+    // |name| is the frame's (its unique one when it has none); |parent_id| is
+    // 0 for the main frame.
+    void LoadStarted(int browser_id, int64_t frame_id, const std::string& url,
+                     const std::string& name, int64_t parent_id);
     void LoadEnded(int browser_id, int64_t frame_id, const std::string& url, int status);
 
   private:

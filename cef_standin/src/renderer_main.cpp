@@ -80,9 +80,9 @@ class RendererFrame : public FrameDefaults {
     bool IsMain() override { return is_main_; }
     // Focus in sub-frames is not followed: the main frame has it.
     bool IsFocused() override { return is_main_; }
-    CefString GetName() override { return CefString(); }
+    CefString GetName() override { return name_; }
     int64_t GetIdentifier() override { return id_; }
-    CefRefPtr<CefFrame> GetParent() override { return nullptr; }
+    CefRefPtr<CefFrame> GetParent() override;
     CefString GetURL() override { return url_; }
     CefRefPtr<CefBrowser> GetBrowser() override { return browser_; }
     CefRefPtr<CefV8Context> GetV8Context() override { return g_process->ContextOf(id_); }
@@ -98,6 +98,10 @@ class RendererFrame : public FrameDefaults {
     }
 
     void SetURL(const std::string& url) { url_ = url; }
+    void SetPlace(const std::string& name, int64_t parent_id) {
+        name_ = name;
+        parent_id_ = parent_id;
+    }
     void Invalidate() { valid_ = false; }
 
   private:
@@ -106,6 +110,8 @@ class RendererFrame : public FrameDefaults {
     const int64_t id_;
     const bool is_main_;
     CefString url_;
+    CefString name_;
+    int64_t parent_id_ = 0;
     bool valid_ = true;
 
   private:
@@ -135,6 +141,16 @@ class RendererBrowser : public BrowserDefaults {
         auto frame = frames.find(identifier);
         return frame == frames.end() ? nullptr : frame->second.get();
     }
+    CefRefPtr<CefFrame> GetFrame(const CefString& name) override {
+        for (const auto& frame : frames) {
+            if (frame.second->GetName() == name) return frame.second.get();
+        }
+        return nullptr;
+    }
+    void GetFrameNames(std::vector<CefString>& names) override {
+        names.clear();
+        for (const auto& frame : frames) names.push_back(frame.second->GetName());
+    }
     size_t GetFrameCount() override { return frames.size(); }
     void GetFrameIdentifiers(std::vector<int64>& identifiers) override {
         identifiers.clear();
@@ -160,6 +176,10 @@ class RendererBrowser : public BrowserDefaults {
   private:
     IMPLEMENT_REFCOUNTING(RendererBrowser);
 };
+
+CefRefPtr<CefFrame> RendererFrame::GetParent() {
+    return parent_id_ ? browser_->GetFrame(parent_id_) : nullptr;
+}
 
 int RendererProcess::Run() {
     // The renderer's script engine is ready before any context exists.
@@ -261,7 +281,10 @@ void RendererProcess::OnLoadEvent(const std::string& type, const rapidjson::Valu
         return;
     }
     CefRefPtr<CefFrame> frame = Frame(browser, JsonGetInt(message, "f", 0), false);
-    static_cast<RendererFrame*>(frame.get())->SetURL(JsonGetString(message, "u"));
+    auto* renderer_frame = static_cast<RendererFrame*>(frame.get());
+    renderer_frame->SetURL(JsonGetString(message, "u"));
+    if (type == "load-start")
+        renderer_frame->SetPlace(JsonGetString(message, "n"), JsonGetInt(message, "pf", 0));
     if (!load) return;
     // The renderer sees every committed load as an explicit one, as CEF's does.
     if (type == "load-start") {
