@@ -256,15 +256,17 @@ void BrowserImpl::CloseBrowser(bool force_close) {
 }
 
 void BrowserImpl::CloseTarget() {
-    // Once the engine has answered, the page is gone either way: closed, or
-    // not there to close (lost with the engine, or already gone). The close
-    // completes without waiting for the engine's detach event.
+    // A refused close leaves nothing to wait for: the page is not there to
+    // close (lost with the engine, or already gone). A page that closes runs
+    // its unload handlers first, whose native calls reach the browser before
+    // the engine's detach event, which completes the close; should that
+    // event not come, the close completes a little later anyway.
     CefRefPtr<BrowserImpl> self(this);
     Runtime::Get()->connection().SendAsync(
         "Target.closeTarget", "{\"targetId\":" + JsonQuote(target_id()) + "}", "",
-        [self](const DevToolsMessage&) {
+        [self](const DevToolsMessage& answer) {
             if (Runtime* runtime = Runtime::Get())
-                runtime->ui().Post([self] { self->OnTargetGone(); });
+                runtime->ui().Post([self] { self->OnTargetGone(); }, answer.ok ? 3000 : 0);
         });
 }
 
