@@ -56,6 +56,42 @@ void FrameImpl::Evaluate(const std::string& source, bool user_gesture) {
     browser_impl_->session().SendAsync("Runtime.evaluate", params + "}");
 }
 
+void FrameImpl::GetSource(CefRefPtr<CefStringVisitor> visitor) {
+    // The document's markup, as Blink serialises a document: its doctype,
+    // then its element.
+    VisitString(
+        "(function () {"
+        "  var type = document.doctype, root = document.documentElement;"
+        "  return (type ? new XMLSerializer().serializeToString(type) : '') +"
+        "         (root ? root.outerHTML : '');"
+        "})()",
+        visitor);
+}
+
+void FrameImpl::GetText(CefRefPtr<CefStringVisitor> visitor) {
+    VisitString("document.body ? document.body.innerText : ''", visitor);
+}
+
+void FrameImpl::VisitString(const std::string& expression, CefRefPtr<CefStringVisitor> visitor) {
+    int context_id = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!valid_ || !visitor) return;
+        context_id = context_id_;
+    }
+    std::string params = "{\"expression\":" + JsonQuote(expression) + ",\"returnByValue\":true";
+    if (!is_main_ && context_id != 0) params += ",\"contextId\":" + std::to_string(context_id);
+    browser_impl_->session().SendAsync(
+        "Runtime.evaluate", params + "}", [visitor](const DevToolsMessage& answer) {
+            std::string text;
+            auto result = answer.value().FindMember("result");
+            if (answer.ok && result != answer.value().MemberEnd())
+                text = JsonGetString(result->value, "value");
+            if (Runtime* runtime = Runtime::Get())
+                runtime->ui().Post([visitor, text] { visitor->Visit(text); });
+        });
+}
+
 void FrameImpl::ExpectTransition(cef_transition_type_t transition) {
     std::lock_guard<std::mutex> lock(mutex_);
     transition_ = transition;

@@ -31,6 +31,8 @@ class FrameImpl : public FrameDefaults {
     CefString GetURL() override;
     CefRefPtr<CefBrowser> GetBrowser() override;
     CefRefPtr<CefV8Context> GetV8Context() override { return nullptr; }
+    void GetSource(CefRefPtr<CefStringVisitor> visitor) override;
+    void GetText(CefRefPtr<CefStringVisitor> visitor) override;
     void SendProcessMessage(CefProcessId target_process,
                             CefRefPtr<CefProcessMessage> message) override;
 
@@ -72,6 +74,9 @@ class FrameImpl : public FrameDefaults {
 
   private:
     void Evaluate(const std::string& source, bool user_gesture);
+    // Gives |visitor| the string |expression| yields in the frame's document
+    // (empty when it yields none), on the UI thread.
+    void VisitString(const std::string& expression, CefRefPtr<CefStringVisitor> visitor);
 
     std::mutex mutex_;
     CefRefPtr<CefBrowser> browser_;

@@ -41,27 +41,53 @@ class BeforeLoadCallback : public CefCallback {
     IMPLEMENT_REFCOUNTING(BeforeLoadCallback);
 };
 
-// |body| through the client's response filter, as CEF feeds it: in pieces,
-// then with no input until the filter has written everything. False when
-// the filter reports an error.
+// |body| through the client's response filter, as CEF feeds it: in pieces
+// the size of the engine's data pipe, each offered until the filter has read
+// all of it, with output buffers of the same size that are passed on once
+// nearly full. A filter still needing data when the body has ended is called
+// once more with none, and must then be done. False when the filter reports
+// an error or answers out of bounds.
 bool RunFilter(CefRefPtr<CefResponseFilter> filter, const std::string& body, std::string& out) {
-    constexpr size_t kPiece = 32 * 1024;
-    std::vector<char> buffer(kPiece);
+    constexpr size_t kPiece = 64 * 1024;
+    constexpr size_t kSpare = 1024;
+    std::string buffer(kPiece, '\0');
+    size_t used = 0;
+    cef_response_filter_status_t status = RESPONSE_FILTER_DONE;
+    auto pass_on = [&] {
+        out.append(buffer.data(), used);
+        used = 0;
+    };
+    auto feed = [&](char* data, size_t size) {
+        for (;;) {
+            const size_t room = kPiece - used;
+            size_t read = 0;
+            size_t written = 0;
+            status = filter->Filter(data, size, read, &buffer[used], room, written);
+            if (status == RESPONSE_FILTER_ERROR || read > size || written > room ||
+                (written == 0 && read != size)) {
+                return false;
+            }
+            used += written;
+            if (used > kPiece - kSpare) pass_on();
+            if (read < size) {
+                data += read;
+                size -= read;
+                continue;
+            }
+            data = nullptr;
+            size = 0;
+            // A full output buffer with output still pending: call again.
+            if (written == room && status == RESPONSE_FILTER_NEED_MORE_DATA) continue;
+            pass_on();
+            return true;
+        }
+    };
     std::string input = body;
-    size_t offset = 0;
-    for (int rounds = 0; rounds < 1 << 20; ++rounds) {
-        const size_t available = std::min(kPiece, input.size() - offset);
-        void* data_in = available > 0 ? &input[offset] : nullptr;
-        size_t read = 0;
-        size_t written = 0;
-        const cef_response_filter_status_t status =
-            filter->Filter(data_in, available, read, buffer.data(), buffer.size(), written);
-        offset += std::min(read, available);
-        out.append(buffer.data(), std::min(written, buffer.size()));
-        if (status == RESPONSE_FILTER_ERROR) return false;
-        if (status == RESPONSE_FILTER_DONE) return true;
-        if (available == 0 && written == 0) return true;
+    for (size_t offset = 0; offset < input.size(); offset += kPiece) {
+        if (!feed(&input[offset], std::min(kPiece, input.size() - offset))) return false;
     }
+    if (status == RESPONSE_FILTER_NEED_MORE_DATA)
+        return feed(nullptr, 0) && status == RESPONSE_FILTER_DONE;
     return true;
 }
 
