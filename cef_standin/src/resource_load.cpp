@@ -468,7 +468,18 @@ void ResourceLoad::OnBody(const HandlerHead& head, cef_errorcode_t error, const 
     if (filter_ && filter_->InitFilter()) {
         sent.clear();
         if (!RunFilter(filter_, body, sent)) {
-            Fail(ERR_CONTENT_DECODING_FAILED);
+            if (!is_navigation_) {
+                Fail(ERR_CONTENT_DECODING_FAILED);
+                return;
+            }
+            // As in CEF, a document whose body fails after its head has
+            // arrived commits empty, and its load ends with the error.
+            FulfilRequest(browser_->session(), request_id_, head.status, head.status_text,
+                          head.headers, std::string());
+            NoteDocument();
+            Answered(ERR_CONTENT_DECODING_FAILED, ERR_NONE);
+            Complete(head.response, ERR_CONTENT_DECODING_FAILED, 0);
+            End();
             return;
         }
     }
