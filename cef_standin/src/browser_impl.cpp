@@ -38,6 +38,7 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
     // The view brings the page to the front, which shows its engine window.
     if (browser->hidden_) browser->SetHidden(true);
     browser->first_url_ = url;
+    browser->first_browse_pending_ = !url.empty();
     runtime->AddBrowser(browser);
     // As in CEF: the renderer hears of the browser before any of its
     // documents, and the main frame is the browser's before OnAfterCreated.
@@ -249,10 +250,25 @@ void BrowserImpl::CloseBrowser(bool force_close) {
         // An ordinary close lets the page's unload handlers run first.
         if (force_close) {
             self->CloseTarget();
-        } else {
-            self->session().SendAsync("Page.close", "", GoneIfRefused(self));
+            return;
         }
+        // As in CEF, the first load starts even when the client closes the
+        // browser as it is created: the close follows its OnBeforeBrowse (or
+        // a moment later, for a first address no request stands for).
+        if (self->first_browse_pending_) {
+            self->close_after_first_browse_ = true;
+            Runtime::Get()->ui().Post([self] { self->CloseAfterFirstBrowse(); }, 2000);
+            return;
+        }
+        self->session().SendAsync("Page.close", "", GoneIfRefused(self));
     });
+}
+
+void BrowserImpl::CloseAfterFirstBrowse() {
+    first_browse_pending_ = false;
+    if (!close_after_first_browse_) return;
+    close_after_first_browse_ = false;
+    session_->SendAsync("Page.close", "", GoneIfRefused(this));
 }
 
 void BrowserImpl::CloseTarget() {

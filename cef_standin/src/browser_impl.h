@@ -134,6 +134,8 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     void ReleaseRenderer();
     // Closes the page target without unloading it.
     void CloseTarget();
+    // UI thread: the first load was browsed; a close waiting for it goes on.
+    void CloseAfterFirstBrowse();
     // UI thread: the page is gone and the window stays: DoClose decides.
     void AskDoClose();
     // Result handler of a close command: a refusal means the page is gone.
@@ -229,6 +231,10 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     // The page waits until resumed; then its first load, the last one asked.
     bool started_ = false;
     std::string first_url_;
+    // UI thread: the first load has not reached OnBeforeBrowse yet; an
+    // ordinary close asked meanwhile waits for it.
+    bool first_browse_pending_ = false;
+    bool close_after_first_browse_ = false;
     bool closing_ = false;
     // A forced close is under way: the page's before-unload prompt is
     // accepted without asking, as in CEF.

@@ -157,6 +157,7 @@ void BrowserImpl::OnRequestPaused(const DevToolsMessage& message) {
             cancel = handler->OnBeforeBrowse(self.get(), frame.get(), browse_request.get(),
                                              frame->user_gesture(), is_redirect);
         }
+        if (frame->IsMain()) self->CloseAfterFirstBrowse();
         if (cancel) {
             FailRequest(self->session(), request_id, "Aborted");
             self->OnDocumentAnswered(frame->engine_id(), 0, "Aborted", cef_request->GetURL());
