@@ -3,6 +3,7 @@
 #include "browser_window.h"
 #include "json_text.h"
 #include "page_bootstrap.h"
+#include "renderer_site.h"
 #include "resource_load.h"
 #include "runtime.h"
 #include "wide_text.h"
@@ -38,7 +39,8 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
     // The view brings the page to the front, which shows its engine window.
     if (browser->hidden_) browser->SetHidden(true);
     browser->first_url_ = url;
-    browser->first_browse_pending_ = !url.empty();
+    // Only network addresses are sure to come by OnBeforeBrowse as requests.
+    browser->first_browse_pending_ = SiteOf(url).compare(0, 4, "http") == 0;
     runtime->AddBrowser(browser);
     // As in CEF: the renderer hears of the browser before any of its
     // documents, and the main frame is the browser's before OnAfterCreated.
@@ -254,7 +256,7 @@ void BrowserImpl::CloseBrowser(bool force_close) {
         }
         // As in CEF, the first load starts even when the client closes the
         // browser as it is created: the close follows its OnBeforeBrowse (or
-        // a moment later, for a first address no request stands for).
+        // a moment later, should the request not come).
         if (self->first_browse_pending_) {
             self->close_after_first_browse_ = true;
             Runtime::Get()->ui().Post([self] { self->CloseAfterFirstBrowse(); }, 2000);
