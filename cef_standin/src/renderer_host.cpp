@@ -27,9 +27,12 @@ bool RendererHost::Launch(const std::wstring& program) {
 }
 
 bool RendererHost::Connect() {
-    if (!channel_.WaitForPeer(30000)) return false;
-    reader_ = std::thread([this] { ReadLoop(); });
-    return true;
+    std::lock_guard<std::mutex> lock(connect_mutex_);
+    if (connect_tried_) return connected_;
+    connect_tried_ = true;
+    connected_ = channel_.WaitForPeer(30000);
+    if (connected_) reader_ = std::thread([this] { ReadLoop(); });
+    return connected_;
 }
 
 void RendererHost::Stop() {

@@ -29,7 +29,8 @@ class RendererHost {
 
     // Starts |program| (the host executable unless set) as the renderer.
     bool Launch(const std::wstring& program);
-    // Waits for the renderer started by Launch to take its pipe.
+    // Waits for the renderer started by Launch to take its pipe; later calls
+    // (from any thread) wait for the first one's answer.
     bool Connect();
     // Ends the renderer process and waits for it.
     void Stop();
@@ -61,6 +62,9 @@ class RendererHost {
     PipeChannel channel_;
     HANDLE process_ = nullptr;
     std::thread reader_;
+    std::mutex connect_mutex_;
+    bool connect_tried_ = false;  // guarded by connect_mutex_
+    bool connected_ = false;      // guarded by connect_mutex_
     std::mutex mutex_;
     std::map<int64_t, ReplyCallback> pending_;
     int64_t next_id_ = 1;

@@ -9,9 +9,19 @@ bool RendererPool::Start(const std::wstring& program, std::shared_ptr<TaskThread
     launcher_ = std::move(launcher);
     std::shared_ptr<RendererHost> first = Launch();
     if (!first) return false;
-    std::lock_guard<SystemMutex> lock(mutex_);
-    ahead_ = first;
+    {
+        std::lock_guard<SystemMutex> lock(mutex_);
+        ahead_ = first;
+    }
+    ConnectAhead(first);
     return true;
+}
+
+void RendererPool::ConnectAhead(std::shared_ptr<RendererHost> renderer) {
+    // A renderer whose pipe was never connected may not see it break under
+    // Wine, and would outlive a host that dies: each is connected as soon as
+    // it starts, not when a browser takes it.
+    if (!launcher_ || !launcher_->Post([renderer] { renderer->Connect(); })) renderer->Connect();
 }
 
 std::shared_ptr<RendererHost> RendererPool::Launch() {
@@ -57,9 +67,12 @@ void RendererPool::Prepare() {
     }
     const bool posted = launcher_->Post([this] {
         std::shared_ptr<RendererHost> renderer = Launch();
-        std::lock_guard<SystemMutex> lock(mutex_);
-        preparing_ = false;
-        if (!ahead_) ahead_ = renderer;
+        {
+            std::lock_guard<SystemMutex> lock(mutex_);
+            preparing_ = false;
+            if (!ahead_) ahead_ = renderer;
+        }
+        if (renderer) renderer->Connect();
     });
     if (posted) return;
     std::lock_guard<SystemMutex> lock(mutex_);

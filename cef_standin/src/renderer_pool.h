@@ -41,6 +41,7 @@ class RendererPool {
 
   private:
     std::shared_ptr<RendererHost> Launch();
+    void ConnectAhead(std::shared_ptr<RendererHost> renderer);
 
     std::wstring program_;
     std::shared_ptr<TaskThread> launcher_;
