@@ -1,48 +1,66 @@
-# Every test runs under Wine, in this build tree's own prefix and Xvfb display.
-# The fixture "wine" boots a fresh prefix before the first test and ends the
-# run's wineserver and display after the last one.
+# Every test runs under Wine, in one of this build tree's two test lanes: each
+# lane is an Xvfb display and a Wine prefix with its own wineserver, so input,
+# focus and windows of one lane are not seen in the other. The fixtures "wine"
+# and "wine_lane1" boot a fresh prefix in each lane before the first test and
+# end the lane's wineserver and display after the last one.
 #
 # The build machine's Wine (Debian's wine64) runs 64-bit Windows programs
 # only. A 32-bit tree builds every test program but does not enable testing,
 # so ctest finds no tests there; the tests the functions below declare are
 # then never written out.
+
+# The tests that set up (boot a fresh prefix on a running display) and clean
+# up (end the wineserver and the display) one lane's Wine session, as fixture.
+function(hlvn_wine_session_tests fixture start stop prefix display)
+    add_test(NAME ${start} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start)
+    add_test(NAME ${stop} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh stop)
+    set_tests_properties(${start} ${stop} PROPERTIES
+        ENVIRONMENT "${HLVN_TEST_ENVIRONMENT};WINEPREFIX=${prefix};DISPLAY=${display}"
+        TIMEOUT 180)
+    set_tests_properties(${start} PROPERTIES FIXTURES_SETUP ${fixture})
+    set_tests_properties(${stop} PROPERTIES FIXTURES_CLEANUP ${fixture})
+endfunction()
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     enable_testing()
 
     set(HLVN_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
+    set(HLVN_TEST_LANE ${CMAKE_BINARY_DIR}/test-lane)
     set(HLVN_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
     string(MD5 build_hash ${CMAKE_BINARY_DIR})
     string(SUBSTRING ${build_hash} 0 3 display_hex)
     math(EXPR display_number "100 + 0x${display_hex} % 800")
     set(HLVN_TEST_DISPLAY ":${display_number}")
+    # Lane 1: a display number above those of lane 0 in any tree.
+    math(EXPR lane1_display_number "${display_number} + 1000")
+    set(HLVN_LANE1_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-lane1)
+    set(HLVN_LANE1_DISPLAY ":${lane1_display_number}")
 
     configure_file(${CMAKE_SOURCE_DIR}/tools/wine-run.sh.in ${HLVN_WINE_RUN} @ONLY
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    configure_file(${CMAKE_SOURCE_DIR}/tools/test-lane.sh.in ${HLVN_TEST_LANE} @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${HLVN_WINE_RUN})
 
+    # WINEPREFIX and DISPLAY come from the test's lane (test-lane).
     set(HLVN_TEST_ENVIRONMENT
-        "WINEPREFIX=${HLVN_WINEPREFIX}"
-        "DISPLAY=${HLVN_TEST_DISPLAY}"
         "WINEDEBUG=-all"
         "HLVN_WINE_RUN=${HLVN_WINE_RUN}"
         "HLVN_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
         "HLVN_BUILD_DIR=${CMAKE_BINARY_DIR}"
         "HLVN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
-    add_test(NAME wine_session_start
-        COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start)
-    add_test(NAME wine_session_stop
-        COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh stop)
-    set_tests_properties(wine_session_start wine_session_stop PROPERTIES
-        ENVIRONMENT "${HLVN_TEST_ENVIRONMENT}" TIMEOUT 180)
-    set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine)
-    set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
+    hlvn_wine_session_tests(wine wine_session_start wine_session_stop
+        ${HLVN_WINEPREFIX} ${HLVN_TEST_DISPLAY})
+    hlvn_wine_session_tests(wine_lane1 wine_lane1_start wine_lane1_stop
+        ${HLVN_LANE1_WINEPREFIX} ${HLVN_LANE1_DISPLAY})
 endif()
 
-# DISPLAY: the test drives the engine, shows windows or sends input on the
-# run's one display. Such tests run one at a time (the lock), and are the only
-# ones tools/test.sh runs a second time after a failure (the label); the rest
-# run beside them.
+# DISPLAY: the test drives the engine, shows windows or sends input. Such a
+# test takes a lane of its own (resource "lanes" of tools/test-lanes.json,
+# which the test preset names), so at most two run at once, one per lane; and
+# they are the only ones tools/run-tests.sh runs a second time after a
+# failure (the label). The rest run in lane 0 beside them.
 function(hlvn_wine_test_properties name timeout display)
     if(NOT timeout)
         set(timeout 120)
@@ -52,7 +70,8 @@ function(hlvn_wine_test_properties name timeout display)
         TIMEOUT ${timeout}
         ENVIRONMENT "${HLVN_TEST_ENVIRONMENT};HLVN_TIMEOUT=${timeout}")
     if(display)
-        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK hlvn_display)
+        set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine_lane1)
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_GROUPS lanes:1)
         set_property(TEST ${name} APPEND PROPERTY LABELS display)
     endif()
 endfunction()
@@ -91,7 +110,7 @@ function(hlvn_add_gtest)
         set(command python3 ${CMAKE_SOURCE_DIR}/tools/with_server.py ${server_args} -- ${command})
     endif()
     add_test(NAME ${T_NAME}
-        COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/gtest_verdict.py -- ${command})
+        COMMAND ${HLVN_TEST_LANE} python3 ${CMAKE_SOURCE_DIR}/tools/gtest_verdict.py -- ${command})
     if(T_WORKING_DIRECTORY)
         set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
     endif()
@@ -102,6 +121,6 @@ endfunction()
 # A Linux-side driver that runs Windows programs itself through HLVN_WINE_RUN.
 function(hlvn_add_script_test)
     cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT" "COMMAND" ${ARGN})
-    add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
+    add_test(NAME ${T_NAME} COMMAND ${HLVN_TEST_LANE} ${T_COMMAND})
     hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}" ${T_DISPLAY})
 endfunction()
