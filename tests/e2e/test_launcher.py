@@ -54,6 +54,9 @@ class LauncherTest(unittest.TestCase):
         build_dir = os.environ["HLVN_BUILD_DIR"]
         self.session = Session(build_dir, os.path.join(build_dir, "e2e",
                                                        self.work_folder or type(self).__name__))
+        # Also when the set-up fails part-way: a server left running would
+        # hold the test's output open until its time-out.
+        self.addCleanup(self.session.stop)
         self.session.start_site(statistics_delay_ms=self.statistics_delay_ms)
         self.session.record_system_browser()
         self.session.write_settings()
@@ -61,9 +64,6 @@ class LauncherTest(unittest.TestCase):
         self.archiver = os.path.join(self.session.local_app_data(), "7z.dll")
         with open(self.archiver, "wb") as f:
             f.write(b"unpacked by an installer")
-
-    def tearDown(self):
-        self.session.stop()
 
     def launch(self, *args, extra_env=None, **kwargs):
         # Each launcher's payment library records what it received in a file
