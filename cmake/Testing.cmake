@@ -76,6 +76,14 @@ function(hlvn_wine_test_properties name timeout display)
     endif()
 endfunction()
 
+# The test listens on the statistics port of the test build, where every
+# launcher reports. Such tests run one after another, the run's longest chain:
+# a high cost makes ctest start them before the others.
+function(hlvn_uses_statistics_port name)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK hlvn_statistics_port)
+    set_property(TEST ${name} PROPERTY COST 1000)
+endfunction()
+
 # A GoogleTest program run under Wine and judged by tools/gtest_verdict.py:
 # it passes only with googletest's summary of at least one passed test and
 # none failed, and an exit code of 0; a program whose tests were all skipped
