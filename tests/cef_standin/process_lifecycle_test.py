@@ -54,9 +54,11 @@ def engine_family(profile):
 
 
 def renderers():
+    """Renderer processes of this host program: other checkouts on the machine
+    run programs of the same name."""
+    program = ("Z:" + HOST.replace("/", "\\")).lower()
     return [argv for _, argv in processes()
-            if any("--type=renderer" in a for a in argv) and any(
-                os.path.basename(HOST) in a for a in argv)]
+            if any("--type=renderer" in a for a in argv) and argv[0].lower() == program]
 
 
 def wait_until(predicate, seconds):
