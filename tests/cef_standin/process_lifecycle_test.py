@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Process model of the runtime, seen from Linux: the engine gets the
-runtime's and the application's switches, one renderer process runs beside
-the host, and neither outlives the host, whether it shuts down or dies.
+runtime's and the application's switches, the browser's renderer process
+runs beside the host (with the next one, started ahead), and none of them
+outlives the host, whether it shuts down or dies.
 Shutting down with a browser open reports its close to the client, which
 CEF's wrapper, with its checks on, refuses as a reference held at shutdown.
 A runtime without an engine does not start."""
