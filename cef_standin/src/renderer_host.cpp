@@ -35,8 +35,15 @@ bool RendererHost::Connect() {
     return connected_;
 }
 
+void RendererHost::Disconnect() { channel_.Close(); }
+
 void RendererHost::Stop() {
+    // Closing the pipe also ends a wait for the renderer to take it.
     channel_.Close();
+    {
+        std::lock_guard<std::mutex> lock(connect_mutex_);
+        connect_tried_ = true;
+    }
     if (reader_.joinable()) reader_.join();
     if (process_) {
         // The renderer ends when its pipe closes.

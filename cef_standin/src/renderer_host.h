@@ -32,6 +32,8 @@ class RendererHost {
     // Waits for the renderer started by Launch to take its pipe; later calls
     // (from any thread) wait for the first one's answer.
     bool Connect();
+    // Closes the pipe, which ends the renderer process, without waiting.
+    void Disconnect();
     // Ends the renderer process and waits for it.
     void Stop();
 

@@ -62,17 +62,23 @@ void RendererPool::Release(const std::shared_ptr<RendererHost>& renderer) {
 void RendererPool::Prepare() {
     {
         std::lock_guard<SystemMutex> lock(mutex_);
-        if (ahead_ || preparing_ || !launcher_) return;
+        if (ahead_ || preparing_ || stopping_ || !launcher_) return;
         preparing_ = true;
     }
     const bool posted = launcher_->Post([this] {
         std::shared_ptr<RendererHost> renderer = Launch();
+        bool keep = false;
         {
             std::lock_guard<SystemMutex> lock(mutex_);
             preparing_ = false;
-            if (!ahead_) ahead_ = renderer;
+            keep = renderer && !ahead_ && !stopping_;
+            if (keep) ahead_ = renderer;
         }
-        if (renderer) renderer->Connect();
+        if (keep) {
+            renderer->Connect();
+        } else if (renderer) {
+            renderer->Stop();
+        }
     });
     if (posted) return;
     std::lock_guard<SystemMutex> lock(mutex_);
@@ -83,11 +89,14 @@ void RendererPool::StopAll() {
     std::vector<std::shared_ptr<RendererHost>> renderers;
     {
         std::lock_guard<SystemMutex> lock(mutex_);
+        stopping_ = true;
         if (ahead_) renderers.push_back(ahead_);
         ahead_.reset();
         for (const auto& entry : in_use_) renderers.push_back(entry.first);
         in_use_.clear();
     }
+    // All end at once; then each is waited for.
+    for (const auto& renderer : renderers) renderer->Disconnect();
     for (const auto& renderer : renderers) renderer->Stop();
 }
 

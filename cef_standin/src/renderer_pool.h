@@ -36,7 +36,7 @@ class RendererPool {
     // Starts the next renderer ahead, unless one is waiting already or
     // starting.
     void Prepare();
-    // Ends every renderer process and waits for them.
+    // Ends every renderer process and waits for them; none starts after.
     void StopAll();
 
   private:
@@ -48,6 +48,7 @@ class RendererPool {
     SystemMutex mutex_;
     std::shared_ptr<RendererHost> ahead_;
     bool preparing_ = false;
+    bool stopping_ = false;
     // Renderers in use, with their number of browsers.
     std::map<std::shared_ptr<RendererHost>, int> in_use_;
 };

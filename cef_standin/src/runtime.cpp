@@ -245,6 +245,9 @@ void Runtime::Stop() {
         CefRefPtr<BrowserImpl> browser = entry.second;
         ui_->RunAndWait([browser] { browser->ReportClosed(); });
     }
+    // The renderers first: a renderer still starting would hold the
+    // launcher thread until it took its pipe.
+    renderers_.StopAll();
     ui_->Stop();
     io_->Stop();
     file_background_->Stop();
@@ -261,7 +264,6 @@ void Runtime::Stop() {
     } else {
         engine_.Abandon();
     }
-    renderers_.StopAll();
     {
         std::lock_guard<SystemMutex> lock(mutex_);
         browsers_.clear();
