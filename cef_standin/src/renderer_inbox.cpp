@@ -45,7 +45,8 @@ bool RendererInbox::WaitForReply(int64_t id, const std::function<void(const std:
     for (;;) {
         auto found = entries_.end();
         for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
-            if ((entry->type == "page-reply" && entry->id == id) || entry->type == "call") {
+            if ((entry->type == "page-reply" && entry->id == id) || entry->type == "call" ||
+                entry->type == "context") {
                 found = entry;
                 break;
             }

@@ -1,8 +1,8 @@
 // Messages from the browser process waiting for the renderer thread. The
 // thread takes them in order, except while it waits for the answer to a
-// request of its own: then the page's calls of native functions (which the
-// page waits for, and which the request may itself have caused) run at once
-// and the other messages wait their turn.
+// request of its own: then what a page waits for, which the request may
+// itself have caused (calls of native functions, a new frame's context made
+// by the script), runs at once and the other messages wait their turn.
 #ifndef CEF_STANDIN_SRC_RENDERER_INBOX_H_
 #define CEF_STANDIN_SRC_RENDERER_INBOX_H_
 
@@ -23,9 +23,9 @@ class RendererInbox {
     void Close();
     // The renderer thread: the oldest message still queued; false for none.
     bool Pop(std::string& text);
-    // The renderer thread: waits up to |timeout_ms| for the answer ("reply"
-    // of type "page-reply") to request |id|, handing the page's calls to
-    // |nested| meanwhile; false when none came.
+    // The renderer thread: waits up to |timeout_ms| for the answer (type
+    // "page-reply") to request |id|, handing the page's calls and
+    // contexts to |nested| meanwhile; false when none came.
     bool WaitForReply(int64_t id, const std::function<void(const std::string&)>& nested,
                       std::string& reply, int64_t timeout_ms);
 

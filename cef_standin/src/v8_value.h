@@ -127,7 +127,6 @@ class V8ValueImpl : public V8ValueDefaults {
     };
 
     bool IsPage() const { return context_ != nullptr; }
-    Kind kind() const { return kind_; }
     // The engine's object id; empty for a context's global object until
     // first asked for (page_values.h).
     std::string& object_id() { return object_id_; }
@@ -148,11 +147,6 @@ class V8ValueImpl : public V8ValueDefaults {
     static CefRefPtr<V8ValueImpl> String(const CefString& text);
     static CefRefPtr<V8ValueImpl> Bool(bool flag);
 
-    Kind kind_;
-    bool flag_ = false;
-    double number_ = 0;
-    CefString text_;
-
   private:
     friend class CefV8Value;
 
@@ -167,6 +161,10 @@ class V8ValueImpl : public V8ValueDefaults {
     CefRefPtr<CefV8Value> CallNative(CefRefPtr<V8ContextImpl> context, CefRefPtr<CefV8Value> object,
                                      const CefV8ValueList& arguments);
 
+    const Kind kind_;
+    bool flag_ = false;
+    double number_ = 0;
+    CefString text_;
     CefRefPtr<V8ContextImpl> context_;
     std::string object_id_;
     CefRefPtr<CefV8Handler> handler_;

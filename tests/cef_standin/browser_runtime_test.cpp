@@ -420,8 +420,8 @@ TEST_F(BrowserTest, NativeFunctionsConvertArgumentsAndReturnValues) {
 }
 
 // The renderer's own script runs in the page; the page's calls of native
-// functions and of a native object's accessor made meanwhile reach the
-// renderer while it waits.
+// functions, and of a native object's accessor and interceptor, made
+// meanwhile reach the renderer while it waits.
 TEST_F(BrowserTest, RendererEvaluatesInPageWithNestedNativeCalls) {
     struct Case {
         const char* code;
@@ -431,6 +431,11 @@ TEST_F(BrowserTest, RendererEvaluatesInPageWithNestedNativeCalls) {
         {"1 + 2", "i:3"},
         {"cefTest.echo('x', 2) + '!'", "s:s:x|i:2|this!"},
         {"probe.v = 7; probe.v + 1", "i:8"},
+        {"[intercepted.xa, 'xb' in intercepted, intercepted.own, 'other' in intercepted].join()",
+         "s:got:xa,true,4,false"},
+        {"var f = document.createElement('iframe'); document.body.appendChild(f); "
+         "typeof f.contentWindow.cefTest",
+         "s:object"},
         {"[1, 2, 3]", "a:3"},
         {"({a: 1, b: {c: 2}})", "o:a,b"},
         {"\n\nnosuch()", "throw:Uncaught ReferenceError: nosuch is not defined@3"},

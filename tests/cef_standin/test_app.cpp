@@ -114,12 +114,42 @@ class ProbeAccessor : public CefV8Accessor {
     IMPLEMENT_REFCOUNTING(ProbeAccessor);
 };
 
+// Answers names starting with "x" with "got:" and the name; others are the
+// object's own.
+class ProbeInterceptor : public CefV8Interceptor {
+  public:
+    bool Get(const CefString& name, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>& retval,
+             CefString&) override {
+        if (name.ToString().compare(0, 1, "x") == 0) {
+            retval = CefV8Value::CreateString("got:" + name.ToString());
+        }
+        return true;
+    }
+    bool Get(int, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>&, CefString&) override {
+        return true;
+    }
+    bool Set(const CefString&, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value>,
+             CefString&) override {
+        return true;
+    }
+    bool Set(int, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value>, CefString&) override {
+        return true;
+    }
+
+  private:
+    IMPLEMENT_REFCOUNTING(ProbeInterceptor);
+};
+
 std::string Evaluate(CefRefPtr<CefV8Context> context, const std::string& code) {
     CefRefPtr<CefV8Value> global = context->GetGlobal();
     if (!global->HasValue("probe")) {
         CefRefPtr<CefV8Value> probe = CefV8Value::CreateObject(new ProbeAccessor(), nullptr);
         probe->SetValue("v", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE);
         global->SetValue("probe", probe, V8_PROPERTY_ATTRIBUTE_NONE);
+        CefRefPtr<CefV8Value> intercepted =
+            CefV8Value::CreateObject(nullptr, new ProbeInterceptor());
+        intercepted->SetValue("own", CefV8Value::CreateInt(4), V8_PROPERTY_ATTRIBUTE_NONE);
+        global->SetValue("intercepted", intercepted, V8_PROPERTY_ATTRIBUTE_NONE);
     }
     CefRefPtr<CefV8Value> result;
     CefRefPtr<CefV8Exception> exception;
