@@ -221,6 +221,7 @@ bool RendererProcess::PageRequest(const std::string& members, std::string& answe
         return false;
     }
     // A page script the request runs may call native functions meanwhile.
+    // An engine that has not answered in 30 s never will.
     return inbox_.WaitForReply(
         id, [this](const std::string& text) { Handle(text); }, answer, 30000);
 }
