@@ -2,6 +2,7 @@
 // contexts.
 #include "browser_impl.h"
 #include "json_text.h"
+#include "page_evaluation.h"
 #include "runtime.h"
 
 namespace cef_standin {
@@ -86,6 +87,7 @@ void BrowserImpl::Subscribe() {
             frame->SetExecutionContext(static_cast<int>(JsonGetInt(context->value, "id", 0)));
         }
     });
+    ReportUncaughtExceptions(self);
 }
 
 void BrowserImpl::DetachSubFrames() {

@@ -193,6 +193,11 @@ void FrameImpl::SetExecutionContext(int context_id) {
     context_id_ = context_id;
 }
 
+int FrameImpl::execution_context() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return context_id_;
+}
+
 void FrameImpl::Invalidate() {
     CefRefPtr<CefBrowser> browser;
     {

@@ -42,6 +42,8 @@ class FrameImpl : public FrameDefaults {
     void SetURL(const std::string& url);
     std::string parent_engine_id();
     void SetExecutionContext(int context_id);
+    // The engine's id of the frame's script context; 0 while unknown.
+    int execution_context();
     // Runs |code| in the frame as if the user had acted (a user gesture).
     void ExecuteWithUserGesture(const std::string& code);
     // The transition of the navigation the frame starts next, as asked for

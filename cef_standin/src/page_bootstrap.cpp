@@ -2,8 +2,12 @@
 
 namespace cef_standin {
 
-// Wire forms: a value is {t: "u"|"n"|"b"|"i"|"d"|"s"|"a"|"o"|"f", v}; an
-// installed property is {n: name, a: attributes, t: "v"|"o"|"f", v|p|f}.
+// Wire forms: a value the page sends is {t: "u"|"n"|"b"|"i"|"d"|"s"|"a"|"o"|"f",
+// v}; a value the renderer describes is {t: "v"|"o"|"f", v|p|f} (an object
+// with an interceptor has its number x), and an installed property is such a
+// description, or an accessor {t: "g", f}, with {n: name, a: attributes}.
+// The runtime builds described values in the page through the function kept
+// under Symbol.for('cef-standin') on the global object.
 const std::string& PageBootstrapScript() {
     static const std::string script = R"JS((function () {
   var http = location.protocol === 'http:' || location.protocol === 'https:';
@@ -11,6 +15,7 @@ const std::string& PageBootstrapScript() {
   var send = XMLHttpRequest.prototype.send, open = XMLHttpRequest.prototype.open;
   var stringify = JSON.stringify, parse = JSON.parse, keys = Object.keys;
   var define = Object.defineProperty, isArray = Array.isArray, ErrorType = Error;
+  var capture = Error.captureStackTrace, global = window;
   function post(kind, body) {
     var xhr = new XMLHttpRequest();
     open.call(xhr, 'POST', base + kind, false);
@@ -69,6 +74,14 @@ const std::string& PageBootstrapScript() {
   } catch (e) {
     return;
   }
+  // A call into the renderer: the answer's "d" describes a result, "e" is
+  // an exception to throw.
+  function callNative(call) {
+    call.k = key;
+    var answer = post('call', call);
+    if ('e' in answer) throw new ErrorType(answer.e);
+    return answer;
+  }
   function makeFunction(id, name) {
     var f = function () {
       var args = [];
@@ -77,32 +90,75 @@ const std::string& PageBootstrapScript() {
         binding(stringify({k: key, f: id, a: args}));
         return undefined;
       }
-      var answer = post('call', {k: key, f: id, a: args});
-      if ('e' in answer) throw new ErrorType(answer.e);
-      return answer.v;
+      // The caller's stack, for CefV8StackTrace::GetCurrent in the handler.
+      var trace = {};
+      capture(trace, f);
+      var answer = callNative({f: id, a: args, g: this === global, s: trace.stack});
+      return 'd' in answer ? build(answer.d) : undefined;
     };
     define(f, 'name', {value: name});
     return f;
   }
+  // An accessor property of a native object: its getter and setter call back.
+  function accessor(target, p) {
+    define(target, p.n, {
+      get: function () {
+        var answer = callNative({f: p.f, i: 'get', n: p.n});
+        return 'd' in answer ? build(answer.d) : undefined;
+      },
+      set: p.a & 1 ? undefined : function (v) {
+        callNative({f: p.f, i: 'set', n: p.n, a: [encode(v, 0)]});
+      },
+      enumerable: !(p.a & 2), configurable: !(p.a & 4)});
+  }
+  // A native object with an interceptor: string keys are offered to it
+  // first; what it does not answer is the object's own.
+  function intercept(target, id) {
+    return new Proxy(target, {
+      get: function (t, k, r) {
+        if (typeof k !== 'string') return Reflect.get(t, k, r);
+        var answer = callNative({f: id, i: 'iget', n: k});
+        return 'd' in answer ? build(answer.d) : Reflect.get(t, k, r);
+      },
+      set: function (t, k, v, r) {
+        if (typeof k === 'string') callNative({f: id, i: 'iset', n: k, a: [encode(v, 0)]});
+        return Reflect.set(t, k, v, r);
+      },
+      has: function (t, k) {
+        if (typeof k === 'string' && 'd' in callNative({f: id, i: 'iget', n: k})) return true;
+        return Reflect.has(t, k);
+      }
+    });
+  }
+  function build(d) {
+    if (d.t === 'o') {
+      var object = {};
+      install(object, d.p);
+      return 'x' in d ? intercept(object, d.x) : object;
+    }
+    return d.t === 'f' ? makeFunction(d.f, d.fn) : d.v;
+  }
   function install(target, properties) {
     (properties || []).forEach(function (p) {
-      var value;
-      if (p.t === 'o') {
-        value = {};
-        install(value, p.p);
-      } else if (p.t === 'f') {
-        value = makeFunction(p.f, p.fn);
-      } else {
-        value = p.v;
-      }
       try {
-        define(target, p.n, {value: value, writable: !(p.a & 1), enumerable: !(p.a & 2),
-                             configurable: !(p.a & 4)});
+        if (p.t === 'g') {
+          accessor(target, p);
+        } else {
+          define(target, p.n, {value: build(p), writable: !(p.a & 1), enumerable: !(p.a & 2),
+                               configurable: !(p.a & 4)});
+        }
       } catch (e) {
       }
     });
   }
+  define(window, Symbol.for('cef-standin'), {value: build});
   install(window, description.p);
+  (description.x || []).forEach(function (code) {
+    try {
+      (0, eval)(code);
+    } catch (e) {
+    }
+  });
 })();)JS";
     return script;
 }

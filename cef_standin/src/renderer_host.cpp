@@ -4,6 +4,7 @@
 
 #include "browser_impl.h"
 #include "json_text.h"
+#include "page_evaluation.h"
 #include "runtime.h"
 #include "values.h"
 
@@ -108,6 +109,13 @@ void RendererHost::BrowserGone(int browser_id) {
     channel_.Write("{\"t\":\"browser-gone\",\"b\":" + std::to_string(browser_id) + "}");
 }
 
+void RendererHost::UncaughtException(int browser_id, int64_t frame_id,
+                                     const std::string& details_json, int stack_size) {
+    channel_.Write("{\"t\":\"exception\",\"b\":" + std::to_string(browser_id) +
+                   ",\"f\":" + std::to_string(frame_id) + ",\"n\":" + std::to_string(stack_size) +
+                   ",\"d\":" + details_json + "}");
+}
+
 void RendererHost::LoadingStateChanged(int browser_id, bool is_loading, bool can_go_back,
                                        bool can_go_forward, const std::string& main_url) {
     auto flag = [](bool value) { return value ? "true" : "false"; };
@@ -155,8 +163,16 @@ void RendererHost::Handle(const std::string& text) {
     if (!runtime) return;
     CefRefPtr<BrowserImpl> browser =
         runtime->FindBrowser(static_cast<int>(JsonGetInt(*document, "b", 0)));
+    CefRefPtr<FrameImpl> frame =
+        browser ? browser->FindFrame(JsonGetInt(*document, "f", 0)) : nullptr;
+    if (type == "page") {
+        std::weak_ptr<RendererHost> self = weak_from_this();
+        AnswerPageRequest(browser, frame, *document, [self](const std::string& answer) {
+            if (std::shared_ptr<RendererHost> host = self.lock()) host->channel_.Write(answer);
+        });
+        return;
+    }
     if (!browser) return;
-    CefRefPtr<FrameImpl> frame = browser->FindFrame(JsonGetInt(*document, "f", 0));
     if (type == "exec" && frame) {
         frame->ExecuteJavaScript(JsonGetString(*document, "c"), CefString(), 0);
     } else if (type == "message") {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,7 +18,8 @@
 
 namespace cef_standin {
 
-class RendererHost {
+// Always owned by a shared_ptr: answers the engine gives later hold it weakly.
+class RendererHost : public std::enable_shared_from_this<RendererHost> {
   public:
     // Answer text for the page; empty when the renderer is gone.
     using ReplyCallback = std::function<void(const std::string&)>;
@@ -47,6 +49,10 @@ class RendererHost {
     void BrowserCreated(int browser_id, int64_t main_frame_id, bool is_popup,
                         CefRefPtr<CefDictionaryValue> extra_info);
     void BrowserGone(int browser_id);
+    // An uncaught exception of a frame's page: the engine's ExceptionDetails
+    // (|details_json|), of whose stack the first |stack_size| frames count.
+    void UncaughtException(int browser_id, int64_t frame_id, const std::string& details_json,
+                           int stack_size);
     // Load events for the render-process handler's load handler.
     // |main_url| is the main frame's address as the state changes.
     void LoadingStateChanged(int browser_id, bool is_loading, bool can_go_back, bool can_go_forward,

@@ -6,10 +6,15 @@
 #include "frame_defaults.h"
 #include "include/cef_urlrequest.h"
 #include "json_text.h"
+#include "native_calls.h"
+#include "page_values.h"
 #include "pipe_channel.h"
+#include "renderer_inbox.h"
 #include "renderer_main.h"
 #include "threads.h"
+#include "v8_extensions.h"
 #include "v8_impl.h"
+#include "v8_stack_trace.h"
 #include "values.h"
 #include "wide_text.h"
 
@@ -30,6 +35,8 @@ class RendererProcess {
     int Run();
     // One message from the browser process, on the renderer thread.
     void Handle(const std::string& text);
+    // A request of the renderer about page values; see PageTransport.
+    bool PageRequest(const std::string& members, std::string& answer);
     PipeChannel& channel() { return channel_; }
     CefRefPtr<CefV8Context> ContextOf(int64_t frame_id);
     CefRefPtr<CefFrame> Frame(CefRefPtr<RendererBrowser> browser, int64_t frame_id, bool is_main);
@@ -39,7 +46,6 @@ class RendererProcess {
         CefRefPtr<RendererBrowser> browser;
         CefRefPtr<CefFrame> frame;
         CefRefPtr<V8ContextImpl> context;
-        std::vector<DescribedFunction> functions;
     };
 
     void OnBrowser(const rapidjson::Value& message);
@@ -48,6 +54,7 @@ class RendererProcess {
     void OnContext(const rapidjson::Value& message, std::string& reply);
     void OnCall(const rapidjson::Value& message, std::string& reply);
     void OnMessage(const rapidjson::Value& message);
+    void OnUncaughtException(const rapidjson::Value& message);
     void OnFrameGone(int64_t frame_id);
     // Tells the handler that the frame's context is released, and ends it.
     void ReleaseContext(int64_t frame_id);
@@ -55,6 +62,8 @@ class RendererProcess {
 
     PipeChannel& channel_;
     CefRefPtr<CefRenderProcessHandler> handler_;
+    RendererInbox inbox_;
+    int64_t next_request_id_ = 1;
     std::map<std::string, Context> contexts_;        // page key -> context
     std::map<int64_t, std::string> frame_contexts_;  // frame -> page key
     std::map<int, CefRefPtr<RendererBrowser>> browsers_;
@@ -184,9 +193,37 @@ CefRefPtr<CefFrame> RendererFrame::GetParent() {
 int RendererProcess::Run() {
     // The renderer's script engine is ready before any context exists.
     if (handler_) handler_->OnWebKitInitialized();
-    RunRendererThread([this](std::string& text) { return channel_.Read(text); },
-                      [this](const std::string& text) { Handle(text); });
+    SetPageTransport([this](const std::string& members, std::string& answer) {
+        return PageRequest(members, answer);
+    });
+    // The reader queues each message in the inbox; the task it posts runs
+    // the oldest one left (a wait for an answer may have run some already).
+    RunRendererThread(
+        [this](std::string& text) {
+            if (!channel_.Read(text)) {
+                inbox_.Close();
+                return false;
+            }
+            inbox_.Push(text);
+            return true;
+        },
+        [this](const std::string&) {
+            std::string text;
+            if (inbox_.Pop(text)) Handle(text);
+        });
+    SetPageTransport(nullptr);
     return 0;
+}
+
+bool RendererProcess::PageRequest(const std::string& members, std::string& answer) {
+    const int64_t id = next_request_id_++;
+    if (!channel_.Write("{\"t\":\"page\",\"id\":" + std::to_string(id) + "," + members + "}")) {
+        return false;
+    }
+    // A page script the request runs may call native functions meanwhile.
+    // An engine that has not answered in 30 s never will.
+    return inbox_.WaitForReply(
+        id, [this](const std::string& text) { Handle(text); }, answer, 30000);
 }
 
 void RendererProcess::Handle(const std::string& text) {
@@ -209,6 +246,8 @@ void RendererProcess::Handle(const std::string& text) {
         OnMessage(message);
     } else if (type == "frame-gone") {
         OnFrameGone(JsonGetInt(message, "f", 0));
+    } else if (type == "exception") {
+        OnUncaughtException(message);
     }
     if (message.HasMember("id")) {
         channel_.Write("{\"t\":\"reply\",\"id\":" + std::to_string(JsonGetInt(message, "id", 0)) +
@@ -318,11 +357,15 @@ void RendererProcess::OnContext(const rapidjson::Value& message, std::string& re
     entry.frame = frame;
     entry.context = new V8ContextImpl(browser.get(), frame);
     frame_contexts_[frame_id] = key;
+    CefRefPtr<V8ContextImpl> context = entry.context;
     if (handler_) {
-        ScopedCurrentContext current(entry.context.get());
-        handler_->OnContextCreated(browser.get(), frame, entry.context.get());
+        ScopedPageWaiting waiting;
+        ScopedCurrentContext current(context);
+        handler_->OnContextCreated(browser.get(), frame, context.get());
     }
-    reply = DescribeGlobal(entry.context->GetGlobal(), entry.functions);
+    reply = DescribeGlobal(context);
+    reply.insert(reply.size() - 1, ",\"x\":" + ExtensionScripts(context));
+    context->PageReady();
 }
 
 void RendererProcess::OnCall(const rapidjson::Value& message, std::string& reply) {
@@ -330,29 +373,7 @@ void RendererProcess::OnCall(const rapidjson::Value& message, std::string& reply
     auto page = message.FindMember("page");
     if (page == message.MemberEnd()) return;
     auto context = contexts_.find(JsonGetString(page->value, "k"));
-    if (context == contexts_.end()) return;
-    const int64_t index = JsonGetInt(page->value, "f", -1);
-    if (index < 0 || index >= static_cast<int64_t>(context->second.functions.size())) return;
-    DescribedFunction function = context->second.functions[static_cast<size_t>(index)];
-    CefV8ValueList arguments;
-    auto args = page->value.FindMember("a");
-    if (args != page->value.MemberEnd() && args->value.IsArray()) {
-        for (const auto& arg : args->value.GetArray()) arguments.push_back(ValueFromPage(arg));
-    }
-    CefRefPtr<CefV8Handler> handler = function.function->GetFunctionHandler();
-    CefRefPtr<CefV8Value> retval;
-    CefString exception;
-    CefRefPtr<V8ContextImpl> current = context->second.context;
-    ScopedCurrentContext scope(current.get());
-    if (!handler->Execute(function.function->GetFunctionName(), function.holder, arguments, retval,
-                          exception)) {
-        return;
-    }
-    if (!exception.empty()) {
-        reply = "{\"e\":" + JsonQuote(exception.ToString()) + "}";
-        return;
-    }
-    reply = ResultForPage(retval);
+    if (context != contexts_.end()) reply = RunNativeCall(context->second.context, page->value);
 }
 
 void RendererProcess::OnMessage(const rapidjson::Value& message) {
@@ -370,6 +391,24 @@ void RendererProcess::OnMessage(const rapidjson::Value& message) {
         SetListReadOnly(target);
     }
     handler_->OnProcessMessageReceived(browser->second.get(), frame, PID_BROWSER, process_message);
+}
+
+void RendererProcess::OnUncaughtException(const rapidjson::Value& message) {
+    if (!handler_) return;
+    auto browser = browsers_.find(static_cast<int>(JsonGetInt(message, "b", 0)));
+    CefRefPtr<CefV8Context> context = ContextOf(JsonGetInt(message, "f", 0));
+    auto details = message.FindMember("d");
+    if (browser == browsers_.end() || !context || details == message.MemberEnd()) return;
+    CefRefPtr<CefV8StackTrace> stack;
+    auto trace = details->value.FindMember("stackTrace");
+    if (trace != details->value.MemberEnd() && trace->value.HasMember("callFrames")) {
+        stack = StackTraceFromCallFrames(trace->value["callFrames"],
+                                         static_cast<int>(JsonGetInt(message, "n", 0)));
+    } else {
+        stack = StackTraceFromText(std::string(), 0);
+    }
+    handler_->OnUncaughtException(browser->second.get(), context->GetFrame(), context,
+                                  ExceptionFromDetails(details->value), stack);
 }
 
 void RendererProcess::ReleaseContext(int64_t frame_id) {

@@ -111,6 +111,7 @@ bool Runtime::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
     const std::string locale = WideToUtf8(StructText(settings.locale));
     if (accept_language_.empty()) accept_language_ = locale.empty() ? "en-US" : locale;
     user_agent_ = WideToUtf8(StructText(settings.user_agent));
+    uncaught_exception_stack_size_ = settings.uncaught_exception_stack_size;
     const double forced =
         std::atof(command_line->GetSwitchValue("force-device-scale-factor").ToString().c_str());
     if (forced > 0) {

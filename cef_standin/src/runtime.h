@@ -43,6 +43,9 @@ class Runtime {
     // Pixels per layout pixel of every page: the command line's
     // "force-device-scale-factor", else the display's (its DPI over 96).
     double device_scale_factor() const { return device_scale_factor_; }
+    // Frames of the stack an uncaught exception reports to the renderer; 0:
+    // uncaught exceptions are not reported.
+    int uncaught_exception_stack_size() const { return uncaught_exception_stack_size_; }
 
     int NextBrowserId();
     int64_t NextFrameId();
@@ -100,6 +103,7 @@ class Runtime {
     bool persist_session_cookies_ = false;
     std::string user_agent_;
     std::string accept_language_;
+    int uncaught_exception_stack_size_ = 0;
     double device_scale_factor_ = 1;
 
     SystemMutex mutex_;

@@ -116,10 +116,6 @@ CefRefPtr<CefV8Value> CefV8Value::CreateArrayBuffer(void*, size_t,
 }
 CefRefPtr<CefV8Value> CefV8Value::CreateDate(CefBaseTime) { return nullptr; }
 CefRefPtr<CefV8Value> CefV8Value::CreatePromise() { return nullptr; }
-CefRefPtr<CefV8StackTrace> CefV8StackTrace::GetCurrent(int) { return nullptr; }
-bool CefRegisterExtension(const CefString&, const CefString&, CefRefPtr<CefV8Handler>) {
-    return false;
-}
 
 // Processes.
 bool CefLaunchProcess(CefRefPtr<CefCommandLine>) { return false; }

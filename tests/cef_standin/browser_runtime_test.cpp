@@ -399,7 +399,7 @@ TEST_F(BrowserTest, ObjectsAreThereBeforePageScriptsRun) {
     EXPECT_TRUE(early.args->GetBool(1));
 }
 
-TEST_F(BrowserTest, NativeFunctionsConvertArgumentsAndReturnPlainValues) {
+TEST_F(BrowserTest, NativeFunctionsConvertArgumentsAndReturnValues) {
     Open("/index.html");
     Run("cefTest.send('call', cefTest.echo('abc', true, 7, 1.5, null, undefined, {a: 1, b: 'x'}, "
         "[1, 2], function () {}), typeof cefTest.object(), cefTest.label, cefTest.nested.depth, "
@@ -407,7 +407,7 @@ TEST_F(BrowserTest, NativeFunctionsConvertArgumentsAndReturnPlainValues) {
     ASSERT_TRUE(HasMessage(*client_, "call"));
     CefRefPtr<CefListValue> args = Message(*client_, "call").args;
     EXPECT_EQ(args->GetString(0).ToString(), "s:abc|b:1|i:7|d:1.5|n|u|o:a,b|a:2|f|this");
-    EXPECT_EQ(args->GetString(1).ToString(), "undefined");
+    EXPECT_EQ(args->GetString(1).ToString(), "object");
     EXPECT_EQ(args->GetString(2).ToString(), "标签");
     EXPECT_EQ(args->GetInt(3), 2);
     EXPECT_NE(args->GetInt(4), static_cast<int>(GetCurrentProcessId()));
@@ -417,6 +417,46 @@ TEST_F(BrowserTest, NativeFunctionsConvertArgumentsAndReturnPlainValues) {
         "catch (e) { cefTest.send('thrown', e.message); }");
     ASSERT_TRUE(HasMessage(*client_, "thrown"));
     EXPECT_EQ(Message(*client_, "thrown").args->GetString(0).ToString(), "refused by the handler");
+}
+
+// The renderer's own script runs in the page; the page's calls of native
+// functions, and of a native object's accessor and interceptor, made
+// meanwhile reach the renderer while it waits.
+TEST_F(BrowserTest, RendererEvaluatesInPageWithNestedNativeCalls) {
+    struct Case {
+        const char* code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1 + 2", "i:3"},
+        {"cefTest.echo('x', 2) + '!'", "s:s:x|i:2|this!"},
+        {"probe.v = 7; probe.v + 1", "i:8"},
+        {"[intercepted.xa, 'xb' in intercepted, intercepted.own, 'other' in intercepted].join()",
+         "s:got:xa,true,4,false"},
+        {"var f = document.createElement('iframe'); document.body.appendChild(f); "
+         "typeof f.contentWindow.cefTest",
+         "s:object"},
+        {"[1, 2, 3]", "a:3"},
+        {"({a: 1, b: {c: 2}})", "o:a,b"},
+        {"\n\nnosuch()", "throw:Uncaught ReferenceError: nosuch is not defined@3"},
+        {"throw new Error('plain')", "throw:Uncaught Error: plain@1"},
+    };
+    Open("/index.html");
+    for (const Case& c : cases) {
+        CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("eval");
+        message->GetArgumentList()->SetString(0, c.code);
+        browser_->GetMainFrame()->SendProcessMessage(PID_RENDERER, message);
+        const std::string code = c.code;
+        ASSERT_TRUE(client_->WaitFor("message", [&](const Report& r) {
+            return r.url == "eval-result" && r.args->GetString(0).ToString() == code;
+        })) << code;
+        for (const auto& report : client_->Reports("message")) {
+            if (report.url != "eval-result" || report.args->GetString(0).ToString() != code) {
+                continue;
+            }
+            EXPECT_EQ(report.args->GetString(1).ToString(), c.expected) << code;
+        }
+    }
 }
 
 TEST_F(BrowserTest, ExecuteJavaScriptRunsInFrame) {

@@ -93,6 +93,72 @@ class TestHandler : public CefV8Handler {
     IMPLEMENT_REFCOUNTING(TestHandler);
 };
 
+// Keeps the last value set through it and gives it back.
+class ProbeAccessor : public CefV8Accessor {
+  public:
+    bool Get(const CefString&, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>& retval,
+             CefString&) override {
+        retval = value_;
+        return true;
+    }
+    bool Set(const CefString&, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value> value,
+             CefString&) override {
+        value_ = value;
+        return true;
+    }
+
+  private:
+    CefRefPtr<CefV8Value> value_;
+
+  private:
+    IMPLEMENT_REFCOUNTING(ProbeAccessor);
+};
+
+// Answers names starting with "x" with "got:" and the name; others are the
+// object's own.
+class ProbeInterceptor : public CefV8Interceptor {
+  public:
+    bool Get(const CefString& name, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>& retval,
+             CefString&) override {
+        if (name.ToString().compare(0, 1, "x") == 0) {
+            retval = CefV8Value::CreateString("got:" + name.ToString());
+        }
+        return true;
+    }
+    bool Get(int, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>&, CefString&) override {
+        return true;
+    }
+    bool Set(const CefString&, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value>,
+             CefString&) override {
+        return true;
+    }
+    bool Set(int, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value>, CefString&) override {
+        return true;
+    }
+
+  private:
+    IMPLEMENT_REFCOUNTING(ProbeInterceptor);
+};
+
+std::string Evaluate(CefRefPtr<CefV8Context> context, const std::string& code) {
+    CefRefPtr<CefV8Value> global = context->GetGlobal();
+    if (!global->HasValue("probe")) {
+        CefRefPtr<CefV8Value> probe = CefV8Value::CreateObject(new ProbeAccessor(), nullptr);
+        probe->SetValue("v", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE);
+        global->SetValue("probe", probe, V8_PROPERTY_ATTRIBUTE_NONE);
+        CefRefPtr<CefV8Value> intercepted =
+            CefV8Value::CreateObject(nullptr, new ProbeInterceptor());
+        intercepted->SetValue("own", CefV8Value::CreateInt(4), V8_PROPERTY_ATTRIBUTE_NONE);
+        global->SetValue("intercepted", intercepted, V8_PROPERTY_ATTRIBUTE_NONE);
+    }
+    CefRefPtr<CefV8Value> result;
+    CefRefPtr<CefV8Exception> exception;
+    if (context->Eval(code, CefString(), 0, result, exception)) return Describe(result);
+    if (!exception) return "failed";
+    return "throw:" + exception->GetMessage().ToString() + "@" +
+           std::to_string(exception->GetLineNumber());
+}
+
 }  // namespace
 
 void TestApp::OnBeforeCommandLineProcessing(const CefString&,
@@ -129,4 +195,21 @@ void TestApp::OnContextCreated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame
     args->SetInt(2, browser->GetIdentifier());
     args->SetString(3, frame->GetURL());
     frame->SendProcessMessage(PID_BROWSER, message);
+}
+
+bool TestApp::OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
+                                       CefProcessId, CefRefPtr<CefProcessMessage> message) {
+    if (message->GetName() != "eval") return false;
+    const std::string code = message->GetArgumentList()->GetString(0);
+    CefRefPtr<CefV8Context> context = frame->GetV8Context();
+    std::string text = "no context";
+    if (context && context->Enter()) {
+        text = Evaluate(context, code);
+        context->Exit();
+    }
+    CefRefPtr<CefProcessMessage> answer = CefProcessMessage::Create("eval-result");
+    answer->GetArgumentList()->SetString(0, code);
+    answer->GetArgumentList()->SetString(1, text);
+    frame->SendProcessMessage(PID_BROWSER, answer);
+    return true;
 }

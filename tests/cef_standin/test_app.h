@@ -17,6 +17,14 @@ class TestApp : public CefApp, public CefRenderProcessHandler {
     CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }
     void OnContextCreated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                           CefRefPtr<CefV8Context> context) override;
+    // "eval" (code): evaluates the code in the frame's context, where the
+    // global object "probe" has an accessor property "v" kept natively and
+    // "intercepted" an interceptor answering names that start with "x", and
+    // answers "eval-result" (code, the result described, or "throw:" with
+    // the exception's message and line).
+    bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                  CefProcessId source_process,
+                                  CefRefPtr<CefProcessMessage> message) override;
 
   private:
     IMPLEMENT_REFCOUNTING(TestApp);
