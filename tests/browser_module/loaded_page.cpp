@@ -19,7 +19,9 @@ LoadedPage::LoadedPage(const std::string& path, std::vector<std::string> blocked
             object.CallJSFunction(L"ping", wideToken.c_str());
             lastPing = GetTickCount();
         }
-        return !RequestsFor(readyPath).empty();
+        // Ready once its script has answered and its load has ended, so that
+        // later loads are told apart from its own.
+        return !RequestsFor(readyPath).empty() && !host.received(WM_WEB_LOAD_END).empty();
     });
 }
 
