@@ -10,11 +10,26 @@
 
 namespace cef_standin {
 
+namespace {
+
+// This process as its renderer finds it again: its id, and its start time,
+// since Wine soon gives an ended process's id to another.
+std::wstring HostIdentity() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const uint64_t start =
+        (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    return std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(start);
+}
+
+}  // namespace
+
 bool RendererHost::Launch(const std::wstring& program) {
     const std::wstring name = L"cef_standin_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
                               std::to_wstring(GetTickCount64());
     if (!channel_.Create(name)) return false;
-    std::wstring command = L"\"" + program + L"\" --type=renderer --cef-standin-pipe=" + name;
+    std::wstring command = L"\"" + program + L"\" --type=renderer --cef-standin-pipe=" + name +
+                           L" --cef-standin-host=" + HostIdentity();
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};

@@ -19,8 +19,10 @@
 #include "wide_text.h"
 
 #include <atomic>
+#include <cwchar>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace cef_standin {
 namespace {
@@ -437,6 +439,37 @@ void RendererProcess::OnFrameGone(int64_t frame_id) {
 
 }  // namespace
 
+namespace {
+
+// The renderer serves its host alone: it ends with it, however the host
+// ends, even where a broken pipe would go unnoticed (one never connected,
+// under Wine) or the renderer waits for an answer that cannot come.
+// |identity| is the host's "<id>.<start time>"; false when that process has
+// ended already (its id may be another's by now).
+bool EndWithHost(const std::wstring& identity) {
+    wchar_t* rest = nullptr;
+    const DWORD host_id = static_cast<DWORD>(std::wcstoul(identity.c_str(), &rest, 10));
+    if (!rest || *rest != L'.' || host_id == GetCurrentProcessId()) return false;
+    const uint64_t start = std::wcstoull(rest + 1, nullptr, 10);
+    HANDLE host = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, host_id);
+    if (!host) return false;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    const bool same =
+        GetProcessTimes(host, &created, &exited, &kernel, &user) &&
+        ((static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime) == start;
+    if (!same || WaitForSingleObject(host, 0) == WAIT_OBJECT_0) {
+        CloseHandle(host);
+        return false;
+    }
+    std::thread([host] {
+        WaitForSingleObject(host, INFINITE);
+        TerminateProcess(GetCurrentProcess(), 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
 int RunSubProcess(CefRefPtr<CefApp> app) {
     CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
     command_line->InitFromString(GetCommandLineW());
@@ -444,6 +477,7 @@ int RunSubProcess(CefRefPtr<CefApp> app) {
     if (type.empty()) return -1;
     if (app) app->OnBeforeCommandLineProcessing(type, command_line);
     if (type != "renderer") return 0;
+    if (!EndWithHost(command_line->GetSwitchValue("cef-standin-host").ToWString())) return 1;
     PipeChannel channel;
     if (!channel.Connect(command_line->GetSwitchValue("cef-standin-pipe").ToWString())) return 1;
     RendererProcess process(channel, app ? app->GetRenderProcessHandler() : nullptr);

@@ -3,6 +3,11 @@
 #include <vector>
 
 namespace cef_standin {
+namespace {
+
+constexpr int64_t kPrepareDelayMs = 2000;
+
+}  // namespace
 
 bool RendererPool::Start(const std::wstring& program, std::shared_ptr<TaskThread> launcher) {
     program_ = program;
@@ -65,21 +70,26 @@ void RendererPool::Prepare() {
         if (ahead_ || preparing_ || stopping_ || !launcher_) return;
         preparing_ = true;
     }
-    const bool posted = launcher_->Post([this] {
-        std::shared_ptr<RendererHost> renderer = Launch();
-        bool keep = false;
-        {
-            std::lock_guard<SystemMutex> lock(mutex_);
-            preparing_ = false;
-            keep = renderer && !ahead_ && !stopping_;
-            if (keep) ahead_ = renderer;
-        }
-        if (keep) {
-            renderer->Connect();
-        } else if (renderer) {
-            renderer->Stop();
-        }
-    });
+    // A moment after the page has loaded: its own work comes first, and a
+    // process started just as its host dies can stay stuck in Wine's
+    // start-up, out of reach of anything that would end it.
+    const bool posted = launcher_->Post(
+        [this] {
+            std::shared_ptr<RendererHost> renderer = Launch();
+            bool keep = false;
+            {
+                std::lock_guard<SystemMutex> lock(mutex_);
+                preparing_ = false;
+                keep = renderer && !ahead_ && !stopping_;
+                if (keep) ahead_ = renderer;
+            }
+            if (keep) {
+                renderer->Connect();
+            } else if (renderer) {
+                renderer->Stop();
+            }
+        },
+        kPrepareDelayMs);
     if (posted) return;
     std::lock_guard<SystemMutex> lock(mutex_);
     preparing_ = false;

@@ -48,8 +48,9 @@ constexpr char kDisabledFeatures[] =
 
 // Switches of the runtime's own that never reach the engine.
 bool IsRuntimeSwitch(const std::string& name) {
-    return name == "type" || name == "cef-standin-pipe" || name == "remote-debugging-port" ||
-           name == "user-data-dir" || name == "headless" || name == "persist-session-cookies";
+    return name == "type" || name == "cef-standin-pipe" || name == "cef-standin-host" ||
+           name == "remote-debugging-port" || name == "user-data-dir" || name == "headless" ||
+           name == "persist-session-cookies";
 }
 
 void RemoveFolder(const std::wstring& folder) {
