@@ -91,9 +91,6 @@ void BrowserImpl::Subscribe() {
 }
 
 void BrowserImpl::DetachSubFrames() {
-    // A new document's frames attach after its commit: any left are the
-    // previous document's, which the engine may not report gone when the
-    // document moved to another process.
     std::vector<CefRefPtr<FrameImpl>> sub_frames;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -173,6 +170,9 @@ void BrowserImpl::OnFrameNavigated(const rapidjson::Value& frame_json) {
     ReportLoadingState(true);
     const cef_transition_type_t transition = frame->TakeTransition();
     if (frame->IsMain()) {
+        // A new document's frames attach after its commit: any left are the
+        // previous document's, which the engine may not report gone when the
+        // document moved to another process.
         DetachSubFrames();
         OnMainFrameCommitted(transition);
         bool back = false;

@@ -367,19 +367,7 @@ void BrowserImpl::ReportClosed() {
     }
     // As in CEF: sub-frames are detached before OnBeforeClose, the main
     // frame after it.
-    std::vector<CefRefPtr<FrameImpl>> sub_frames;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = frames_.begin(); it != frames_.end();) {
-            if (it->second->IsMain()) {
-                ++it;
-                continue;
-            }
-            sub_frames.push_back(it->second);
-            it = frames_.erase(it);
-        }
-    }
-    for (const auto& frame : sub_frames) DetachFrame(frame);
+    DetachSubFrames();
     CefRefPtr<CefClient> client = this->client();
     CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
     if (life_span) life_span->OnBeforeClose(this);

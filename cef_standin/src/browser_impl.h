@@ -167,8 +167,8 @@ class BrowserImpl : public BrowserDefaults, public BrowserHostDefaults {
     void OnFrameStartedLoading(const std::string& frame_id);
     void OnFrameNavigated(const rapidjson::Value& frame);
     void OnFrameStoppedLoading(const std::string& frame_id);
-    // UI thread, as the main frame commits a new document: the previous
-    // document's frames are gone.
+    // UI thread: every frame but the main one is gone (a new document's
+    // commit, the close).
     void DetachSubFrames();
     // UI thread: gives a sub-frame without a name its unique one.
     void NameFrame(CefRefPtr<FrameImpl> frame);
