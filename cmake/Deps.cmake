@@ -58,3 +58,7 @@ set_target_properties(hlvn::zlib PROPERTIES IMPORTED_LOCATION ${HLVN_ZLIB_LIBRAR
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/third_party/googletest EXCLUDE_FROM_ALL SYSTEM)
+# Built as the test programs are (hlvn_test_program).
+foreach(gtest_target gtest gmock)
+    target_compile_options(${gtest_target} PRIVATE -Og)
+endforeach()

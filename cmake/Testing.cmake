@@ -84,6 +84,15 @@ function(hlvn_uses_statistics_port name)
     set_property(TEST ${name} PROPERTY COST 1000)
 endfunction()
 
+# Test programs and the test libraries build at -Og, not the release -O2:
+# their own code spends its time waiting on Wine and the engine, and -Og
+# compiles in less than half the time while keeping the warnings that need
+# optimisation. The libraries under test keep the release build; benchmarks
+# keep it too, as their figures are about that build.
+function(hlvn_test_program target)
+    target_compile_options(${target} PRIVATE -Og)
+endfunction()
+
 # A GoogleTest program run under Wine and judged by tools/gtest_verdict.py:
 # it passes only with googletest's summary of at least one passed test and
 # none failed, and an exit code of 0; a program whose tests were all skipped
@@ -96,6 +105,7 @@ function(hlvn_add_gtest)
     cmake_parse_arguments(T "TLS;OWN_MAIN;DISPLAY" "NAME;SERVER_ROOT;PORT;TIMEOUT;WORKING_DIRECTORY"
         "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
+    hlvn_test_program(${T_NAME})
     # One translation unit per program: each file pays for the GoogleTest and
     # CEF headers once. GCC would take the fixtures each file keeps in its
     # anonymous namespace for a header's, and warn of their linkage.

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Runs every test of the x86_64 build tree, two at a time (tests that use the
-# display take turns; see cmake/Testing.cmake). A test that drives the engine,
-# windows or input (label "display") and fails is run once more and counts as
-# passed if it passes then; any other failure fails the run. Tests that passed
-# only on their second try are named at the end.
+# Runs every test of the x86_64 build tree, three at a time: at most one that
+# uses the display per test lane, the others beside them (see
+# cmake/Testing.cmake). The tests mostly wait on Wine and the engine, so a
+# third one fits beside the two lanes on two cores. A test that drives the
+# engine, windows or input (label "display") and fails is run once more and
+# counts as passed if it passes then; any other failure fails the run. Tests
+# that passed only on their second try are named at the end.
 #   tools/run-tests.sh [ctest options]
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 failed_list=build/cross/Testing/Temporary/LastTestsFailed.log
 
-if ctest --preset cross -j2 "$@"; then
+if ctest --preset cross -j3 "$@"; then
     exit 0
 fi
 [[ -f $failed_list ]] || exit 1
