@@ -400,28 +400,18 @@ build_openssl() {
 build_curl() {
     local src=$work/src/curl
     cd "$src"
-    step curl ./configure \
-        --host="$target" CC="$cc" AR="$target-ar" RANLIB="$target-ranlib" \
-        CFLAGS="-O2" PKG_CONFIG=/bin/false \
-        --prefix="$tmp_prefix" \
-        --disable-dependency-tracking --disable-maintainer-mode \
-        --disable-shared --enable-static --disable-pthreads \
-        --with-schannel --without-openssl --without-gnutls --without-mbedtls \
-        --without-wolfssl --without-bearssl --without-rustls \
-        --without-ca-bundle --without-ca-path --without-ca-fallback \
-        --without-libpsl --without-zlib --without-brotli --without-zstd \
-        --without-libidn2 --without-winidn --without-nghttp2 --without-nghttp3 \
-        --without-ngtcp2 --without-quiche --without-msh3 \
-        --without-libssh2 --without-libssh --without-wolfssh \
-        --without-librtmp --without-libgsasl --without-hyper \
-        --disable-ftp --disable-file --disable-ldap --disable-ldaps \
-        --disable-rtsp --disable-dict --disable-telnet --disable-tftp \
-        --disable-pop3 --disable-imap --disable-smb --disable-smtp \
-        --disable-gopher --disable-mqtt --disable-manual --disable-ntlm-wb \
-        --disable-unix-sockets --disable-websockets
-    step curl make -j"$jobs" -C lib
-    step curl make -C lib install
-    step curl make -C include install
+    # curl's own makefile for mingw (lib/Makefile.mk, over lib/config-win32.h)
+    # instead of configure, whose hundreds of serial probes took three times
+    # as long as compiling the library. Plain HTTP and HTTPS through Schannel;
+    # the protocols the statistics never use are left out.
+    local protocols=(FTP FILE LDAP LDAPS RTSP DICT TELNET TFTP POP3 IMAP SMB SMTP GOPHER MQTT)
+    local disabled=("${protocols[@]/#/-DCURL_DISABLE_}")
+    step curl env CC=gcc-posix CROSSPREFIX="$target-" CFLAGS="-O2" \
+        CPPFLAGS="${disabled[*]}" CFG=-schannel-sspi-ipv6 \
+        make -C lib -f Makefile.mk -j"$jobs" "$target" libcurl.a
+    mkdir -p "$tmp_prefix/include/curl"
+    cp include/curl/*.h "$tmp_prefix/include/curl/"
+    cp lib/libcurl.a "$tmp_prefix/lib/"
 }
 
 build_tinyxml() {
@@ -471,8 +461,8 @@ timed() {
     )
 }
 
-# The three builds run side by side: OpenSSL's compile overlaps curl's
-# (mostly serial) configure.
+# The three builds run side by side: OpenSSL's serial configure and
+# generation steps overlap curl's compile.
 declare -A pids=()
 for pkg in "${packages[@]}"; do
     timed "$pkg" "build_$pkg" &
