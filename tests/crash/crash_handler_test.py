@@ -17,9 +17,10 @@ import unittest
 PROBE = sys.argv.pop(1)
 # The probe's exit code for a clean end (tests/support/probe_exit.h).
 PROBE_DONE = 42
-# Far below the wrapper's time-out: Wine's crash dialog would hold the probe
-# until then.
-BOUND_S = 20
+# Well below the wrapper's time-out: Wine's crash dialog would hold the probe
+# until then. A probe on a loaded machine (a build beside the tests) was seen
+# to take 21 s to start, fault and end.
+BOUND_S = 40
 LOG_LINE = re.compile(r"\[crash_handler\.cpp<\d+>CrashHandler\] : "
                       r"unhandled exception (0x[0-9A-F]{8}) at 0x[0-9a-fA-F]+ in thread \d+$")
 
