@@ -35,6 +35,17 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     math(EXPR lane1_display_number "${display_number} + 1000")
     set(HLVN_LANE1_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-lane1)
     set(HLVN_LANE1_DISPLAY ":${lane1_display_number}")
+    # Lane 1 in a network namespace of its own where this machine allows one
+    # (as root): each lane then has its own loopback, and the tests that
+    # listen on the launcher's fixed statistics port run in both lanes at once.
+    set(HLVN_LANE1_NETNS "")
+    set(netns_probe hlvn-probe-${lane1_display_number})
+    execute_process(
+        COMMAND sh -c "ip netns add ${netns_probe} && ip netns del ${netns_probe}"
+        RESULT_VARIABLE netns_result OUTPUT_QUIET ERROR_QUIET)
+    if(netns_result EQUAL 0)
+        set(HLVN_LANE1_NETNS hlvn${lane1_display_number})
+    endif()
 
     configure_file(${CMAKE_SOURCE_DIR}/tools/wine-run.sh.in ${HLVN_WINE_RUN} @ONLY
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -54,6 +65,8 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
         ${HLVN_WINEPREFIX} ${HLVN_TEST_DISPLAY})
     hlvn_wine_session_tests(wine_lane1 wine_lane1_start wine_lane1_stop
         ${HLVN_LANE1_WINEPREFIX} ${HLVN_LANE1_DISPLAY})
+    set_property(TEST wine_lane1_start wine_lane1_stop APPEND PROPERTY
+        ENVIRONMENT HLVN_NETNS=${HLVN_LANE1_NETNS})
 endif()
 
 # DISPLAY: the test drives the engine, shows windows or sends input. Such a
@@ -70,17 +83,33 @@ function(hlvn_wine_test_properties name timeout display)
         TIMEOUT ${timeout}
         ENVIRONMENT "${HLVN_TEST_ENVIRONMENT};HLVN_TIMEOUT=${timeout}")
     if(display)
-        set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine_lane1)
-        set_property(TEST ${name} APPEND PROPERTY RESOURCE_GROUPS lanes:1)
+        hlvn_takes_lane(${name})
         set_property(TEST ${name} APPEND PROPERTY LABELS display)
     endif()
 endfunction()
 
-# The test listens on the statistics port of the test build, where every
-# launcher reports. Such tests run one after another, the run's longest chain:
-# a high cost makes ctest start them before the others.
+# The test has a lane to itself while it runs: no other test of this kind
+# shares its prefix (registry, the launcher's single-instance mutex) or its
+# display.
+function(hlvn_takes_lane name)
+    get_test_property(${name} RESOURCE_GROUPS groups)
+    if(groups)
+        return()
+    endif()
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine_lane1)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_GROUPS lanes:1)
+endfunction()
+
+# The test uses its lane's launcher state (the sibling product's registry
+# key, the single-instance mutex) and listens on the statistics port of the
+# test build, where every launcher reports. It takes a lane; where lane 1 has
+# no loopback of its own, such tests also run one after another, the run's
+# longest chain, which a high cost makes ctest start before the others.
 function(hlvn_uses_statistics_port name)
-    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK hlvn_statistics_port)
+    hlvn_takes_lane(${name})
+    if(NOT HLVN_LANE1_NETNS)
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK hlvn_statistics_port)
+    endif()
     set_property(TEST ${name} PROPERTY COST 1000)
 endfunction()
 

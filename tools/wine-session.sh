@@ -3,8 +3,37 @@
 # booted prefix and a persistent wineserver. Reads WINEPREFIX and DISPLAY.
 #   wine-session.sh start   boot a fresh prefix on a running display
 #   wine-session.sh stop    end the wineserver and the display
+# With HLVN_NETNS, the session lives in that network namespace, made afresh at
+# the start and removed at the stop: its own loopback, and an interface with
+# a default route, without which Windows programs count the machine offline.
+# The wineserver opens every socket of its programs, so it runs in there, as
+# must every program of the session (test-lane sees to that).
 set -euo pipefail
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
+netns="${HLVN_NETNS:-}"
+if [[ -n $netns && "$(ip netns identify)" != "$netns" ]]; then
+    if [[ ${1:-} == start ]]; then
+        ip netns del "$netns" 2>/dev/null || true
+        ip netns add "$netns"
+        ip -n "$netns" link set lo up
+        ip -n "$netns" link add hlvn0 type veth peer name hlvn1
+        ip -n "$netns" addr add 10.203.0.1/24 dev hlvn0
+        ip -n "$netns" link set hlvn0 up
+        ip -n "$netns" link set hlvn1 up
+        ip -n "$netns" route add default via 10.203.0.2 dev hlvn0
+        exec ip netns exec "$netns" "$0" "$@"
+    fi
+    if [[ ${1:-} == stop ]]; then
+        status=0
+        if ip netns list | grep -q "^$netns\b"; then
+            ip netns exec "$netns" "$0" "$@" || status=$?
+            ip netns del "$netns" || status=1
+        else
+            HLVN_NETNS="" "$0" "$@" || status=$?
+        fi
+        exit "$status"
+    fi
+fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 state="${WINEPREFIX}.session"
 display_number="${DISPLAY#:}"
