@@ -12,7 +12,8 @@ set -euo pipefail
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
 netns="${HLVN_NETNS:-}"
 if [[ -n $netns && "$(ip netns identify)" != "$netns" ]]; then
-    if [[ ${1:-} == start ]]; then
+    case "${1:-}" in
+    start)
         ip netns del "$netns" 2>/dev/null || true
         ip netns add "$netns"
         ip -n "$netns" link set lo up
@@ -22,17 +23,17 @@ if [[ -n $netns && "$(ip netns identify)" != "$netns" ]]; then
         ip -n "$netns" link set hlvn1 up
         ip -n "$netns" route add default via 10.203.0.2 dev hlvn0
         exec ip netns exec "$netns" "$0" "$@"
-    fi
-    if [[ ${1:-} == stop ]]; then
-        status=0
-        if ip netns list | grep -q "^$netns\b"; then
+        ;;
+    stop)
+        # Without the namespace (never started), the stop below still runs.
+        if [[ -e /run/netns/$netns ]]; then
+            status=0
             ip netns exec "$netns" "$0" "$@" || status=$?
             ip netns del "$netns" || status=1
-        else
-            HLVN_NETNS="" "$0" "$@" || status=$?
+            exit "$status"
         fi
-        exit "$status"
-    fi
+        ;;
+    esac
 fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 state="${WINEPREFIX}.session"
