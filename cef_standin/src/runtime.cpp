@@ -167,16 +167,19 @@ bool Runtime::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
         program = self;
     }
 
-    const bool ui_started = settings.multi_threaded_message_loop ? ui_->Start() : ui_->Adopt();
-    if (!ui_started || !io_->Start() || !file_background_->Start() ||
-        !file_user_visible_->Start() || !file_user_blocking_->Start() ||
-        !process_launcher_->Start()) {
-        return false;
-    }
+    // The engine's cold start is the longest wait of all, so it starts first,
+    // and the task threads set themselves up beside one another meanwhile.
     if (!engine_.Launch(switches, profile_)) {
         Log("the engine " + EngineProcess::EnginePath() + " did not start");
         return false;
     }
+    const std::shared_ptr<TaskThread> own_threads[] = {io_, file_background_, file_user_visible_,
+                                                       file_user_blocking_, process_launcher_};
+    if (settings.multi_threaded_message_loop) ui_->Begin();
+    for (const auto& thread : own_threads) thread->Begin();
+    bool started = settings.multi_threaded_message_loop ? ui_->WaitStarted() : ui_->Adopt();
+    for (const auto& thread : own_threads) started = thread->WaitStarted() && started;
+    if (!started) return false;
     if (!renderers_.Start(program, process_launcher_)) {
         Log("the renderer process did not start");
         return false;

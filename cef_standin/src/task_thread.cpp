@@ -1,7 +1,5 @@
 #include "task_thread.h"
 
-#include <future>
-
 namespace cef_standin {
 namespace {
 
@@ -34,15 +32,18 @@ bool TaskThread::CreateTaskWindow() {
 }
 
 bool TaskThread::Start() {
-    std::promise<bool> started;
-    std::future<bool> result = started.get_future();
+    Begin();
+    return WaitStarted();
+}
+
+void TaskThread::Begin() {
     // The thread keeps its object alive until it ends, so the last reference
     // is never dropped on the thread itself while it runs.
     std::shared_ptr<TaskThread> self = shared_from_this();
-    thread_ = std::thread([this, self, &started] {
+    thread_ = std::thread([this, self] {
         thread_id_ = GetCurrentThreadId();
         if (kind_ == Kind::kUi && !CreateTaskWindow()) {
-            started.set_value(false);
+            started_.set_value(false);
             return;
         }
         {
@@ -50,11 +51,14 @@ bool TaskThread::Start() {
             accepting_ = true;
         }
         g_current = this;
-        started.set_value(true);
+        started_.set_value(true);
         Run();
         g_current = nullptr;
     });
-    if (result.get()) return true;
+}
+
+bool TaskThread::WaitStarted() {
+    if (started_.get_future().get()) return true;
     thread_.join();
     return false;
 }

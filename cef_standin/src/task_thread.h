@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,11 @@ class TaskThread : public std::enable_shared_from_this<TaskThread> {
 
     // Starts a thread of its own; returns false when it could not start.
     bool Start();
+    // Start in two halves, so several threads set themselves up at once:
+    // Begin creates the thread, WaitStarted waits for its set-up and joins a
+    // thread that failed. Each is called once, in that order.
+    void Begin();
+    bool WaitStarted();
     // UI flavour: makes the calling thread this one; its loop runs inside
     // RunLoop (CEF's single-threaded message loop).
     bool Adopt();
@@ -71,6 +77,7 @@ class TaskThread : public std::enable_shared_from_this<TaskThread> {
 
     const Kind kind_;
     std::thread thread_;
+    std::promise<bool> started_;
     DWORD thread_id_ = 0;
     bool adopted_ = false;
     SystemMutex mutex_;
