@@ -20,7 +20,7 @@ void GifAnim::SetAutoPlay(bool autoPlay) {
     Play();
 }
 
-size_t GifAnim::FrameCount() const { return image_ ? image_->Frames().size() : 0; }
+size_t GifAnim::FrameCount() const { return image_ ? image_->SourceFrameCount() : 0; }
 
 void GifAnim::OnAttached() {
     Load();
@@ -28,7 +28,9 @@ void GifAnim::OnAttached() {
 }
 
 void GifAnim::Load() {
-    image_ = bkImage_.empty() ? nullptr : LoadPackageImage(bkImage_);
+    // The first frame is all the first picture needs; the others are decoded
+    // when the animation first moves on.
+    image_ = bkImage_.empty() ? nullptr : LoadPackageImage(bkImage_, ImageFrames::kFirst);
     if (image_ && autoSize_) {
         fixedWidth_ = image_->Width();
         fixedHeight_ = image_->Height();
@@ -45,6 +47,14 @@ void GifAnim::OnTimer() {
     if (!autoPlay_ || !image_) {
         playing_ = false;
         return;
+    }
+    if (image_->Frames().size() < image_->SourceFrameCount()) {
+        std::shared_ptr<Image> whole = LoadPackageImage(bkImage_);
+        if (whole) image_ = whole;
+        if (image_->Frames().size() < 2) {
+            playing_ = false;
+            return;
+        }
     }
     frame_ = (frame_ + 1) % image_->Frames().size();
     Invalidate();

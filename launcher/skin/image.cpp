@@ -104,7 +104,7 @@ void ClearArea(Pixels& canvas, int width, int height, const RECT& area) {
 }
 
 std::shared_ptr<Image> DecodeGif(IWICImagingFactory* factory, IWICBitmapDecoder* decoder,
-                                 UINT frameCount) {
+                                 UINT frameCount, UINT decodeCount) {
     ComPtr<IWICMetadataQueryReader> screenReader;
     decoder->GetMetadataQueryReader(&screenReader);
     int width = static_cast<int>(ReadMetadata(screenReader.get(), L"/logscrdesc/Width"));
@@ -115,7 +115,7 @@ std::shared_ptr<Image> DecodeGif(IWICImagingFactory* factory, IWICBitmapDecoder*
     Pixels saved;
     unsigned previousDisposal = 0;
     RECT previousArea{};
-    for (UINT i = 0; i < frameCount; ++i) {
+    for (UINT i = 0; i < decodeCount; ++i) {
         ComPtr<IWICBitmapFrameDecode> frame;
         if (FAILED(decoder->GetFrame(i, &frame))) break;
         ComPtr<IWICMetadataQueryReader> reader;
@@ -148,7 +148,9 @@ std::shared_ptr<Image> DecodeGif(IWICImagingFactory* factory, IWICBitmapDecoder*
         frames.push_back(Image::Frame{bitmap, delay < kMinimumDelayMs ? kDefaultDelayMs : delay});
     }
     if (frames.empty()) return nullptr;
-    return std::make_shared<Image>(width, height, std::move(frames));
+    // A frame that failed to decode ends the animation there.
+    const size_t sourceFrames = frames.size() < decodeCount ? frames.size() : frameCount;
+    return std::make_shared<Image>(width, height, std::move(frames), sourceFrames);
 }
 
 std::shared_ptr<Image> DecodeStill(IWICImagingFactory* factory, IWICBitmapDecoder* decoder,
@@ -175,7 +177,7 @@ std::shared_ptr<Image> DecodeStill(IWICImagingFactory* factory, IWICBitmapDecode
     HBITMAP bitmap = MakeBitmap(static_cast<int>(w), static_cast<int>(h), pixels);
     if (!bitmap) return nullptr;
     return std::make_shared<Image>(static_cast<int>(w), static_cast<int>(h),
-                                   std::vector<Image::Frame>{Image::Frame{bitmap, 0}});
+                                   std::vector<Image::Frame>{Image::Frame{bitmap, 0}}, 1);
 }
 
 // The class of the decoder for the picture's format, told by its first bytes;
@@ -222,14 +224,14 @@ HRESULT CreateDecoder(IWICImagingFactory* factory, IWICStream* stream, const std
 
 }  // namespace
 
-Image::Image(int width, int height, std::vector<Frame> frames)
-    : width_(width), height_(height), frames_(std::move(frames)) {}
+Image::Image(int width, int height, std::vector<Frame> frames, size_t sourceFrames)
+    : width_(width), height_(height), frames_(std::move(frames)), sourceFrames_(sourceFrames) {}
 
 Image::~Image() {
     for (const Frame& frame : frames_) DeleteObject(frame.bitmap);
 }
 
-std::shared_ptr<Image> DecodeImage(const std::string& data) {
+std::shared_ptr<Image> DecodeImage(const std::string& data, ImageFrames frames) {
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapDecoder> decoder;
@@ -247,18 +249,20 @@ std::shared_ptr<Image> DecodeImage(const std::string& data) {
         return nullptr;
     }
     if (IsEqualGUID(format, GUID_ContainerFormatGif)) {
-        return DecodeGif(factory.get(), decoder.get(), frameCount);
+        return DecodeGif(factory.get(), decoder.get(), frameCount,
+                         frames == ImageFrames::kFirst ? 1 : frameCount);
     }
     return DecodeStill(factory.get(), decoder.get(), frameCount);
 }
 
-std::shared_ptr<Image> LoadPackageImage(const std::wstring& name) {
+std::shared_ptr<Image> LoadPackageImage(const std::wstring& name, ImageFrames frames) {
     static std::map<std::wstring, std::shared_ptr<Image>> cache;
     auto cached = cache.find(name);
     if (cached != cache.end()) return cached->second;
     std::string data;
-    std::shared_ptr<Image> image = ReadPackageFile(name, data) ? DecodeImage(data) : nullptr;
-    if (image) cache[name] = image;
+    std::shared_ptr<Image> image =
+        ReadPackageFile(name, data) ? DecodeImage(data, frames) : nullptr;
+    if (image && image->Frames().size() == image->SourceFrameCount()) cache[name] = image;
     return image;
 }
 

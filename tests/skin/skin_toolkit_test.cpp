@@ -158,6 +158,46 @@ TEST(Package, EveryLayoutBuildsAndEveryPictureDecodes) {
     EXPECT_FALSE(skin::ReadPackageFile(L"Missing.xml", unused));
 }
 
+std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST(Package, AnimationsFirstFrameAloneIsTheSameFirstPicture) {
+    ASSERT_TRUE(skin::OpenPackage(129));
+    std::string data;
+    ASSERT_TRUE(skin::ReadPackageFile(L"login.gif", data));
+    std::shared_ptr<skin::Image> whole = skin::DecodeImage(data);
+    std::shared_ptr<skin::Image> first = skin::DecodeImage(data, skin::ImageFrames::kFirst);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Frames().size(), 1u);
+    EXPECT_EQ(first->SourceFrameCount(), whole->Frames().size());
+    EXPECT_EQ(whole->SourceFrameCount(), whole->Frames().size());
+    EXPECT_EQ(first->Frames()[0].delayMs, whole->Frames()[0].delayMs);
+    EXPECT_EQ(BitmapPixels(first->Frames()[0].bitmap, first->Width(), first->Height()),
+              BitmapPixels(whole->Frames()[0].bitmap, whole->Width(), whole->Height()));
+    EXPECT_NE(BitmapPixels(whole->Frames()[1].bitmap, whole->Width(), whole->Height()),
+              BitmapPixels(whole->Frames()[0].bitmap, whole->Width(), whole->Height()))
+        << "the frames differ, so the first is told apart";
+
+    // The package gives the first frame alone until the whole animation is asked for.
+    EXPECT_EQ(skin::LoadPackageImage(L"login.gif", skin::ImageFrames::kFirst)->Frames().size(), 1u);
+    EXPECT_EQ(skin::LoadPackageImage(L"login.gif")->Frames().size(), whole->Frames().size());
+    EXPECT_EQ(skin::LoadPackageImage(L"login.gif", skin::ImageFrames::kFirst)->Frames().size(),
+              whole->Frames().size());
+}
+
 // Adds a shadow window to the std::vector<HWND> at list.
 BOOL CALLBACK CollectShadowWindow(HWND hwnd, LPARAM list) {
     wchar_t name[64];
