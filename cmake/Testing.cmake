@@ -109,8 +109,19 @@ function(hlvn_uses_statistics_port name)
     hlvn_takes_lane(${name})
     if(NOT HLVN_LANE1_NETNS)
         set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK hlvn_statistics_port)
+        set_property(TEST ${name} PROPERTY COST 1000)
     endif()
-    set_property(TEST ${name} PROPERTY COST 1000)
+endfunction()
+
+# COST: the seconds the test usually takes on the 2-core build machine with
+# the i686 tree building beside it. ctest starts the costliest tests first,
+# so a long one does not start last and leave the other lane idle; a fresh
+# clone has no measured costs of its own. Tests under about 10 s give none
+# and fill the gaps.
+function(hlvn_test_cost name cost)
+    if(cost)
+        set_property(TEST ${name} PROPERTY COST ${cost})
+    endif()
 endfunction()
 
 # Test programs and the test libraries build at -Og, not the release -O2:
@@ -131,7 +142,7 @@ endfunction()
 # the program has its own main (a test host that is also a browser
 # sub-process), which installs the crash handling itself.
 function(hlvn_add_gtest)
-    cmake_parse_arguments(T "TLS;OWN_MAIN;DISPLAY" "NAME;SERVER_ROOT;PORT;TIMEOUT;WORKING_DIRECTORY"
+    cmake_parse_arguments(T "TLS;OWN_MAIN;DISPLAY" "NAME;SERVER_ROOT;PORT;TIMEOUT;WORKING_DIRECTORY;COST"
         "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     hlvn_test_program(${T_NAME})
@@ -162,12 +173,14 @@ function(hlvn_add_gtest)
         set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
     endif()
     hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}" ${T_DISPLAY})
+    hlvn_test_cost(${T_NAME} "${T_COST}")
     set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
 
 # A Linux-side driver that runs Windows programs itself through HLVN_WINE_RUN.
 function(hlvn_add_script_test)
-    cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT" "COMMAND" ${ARGN})
+    cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT;COST" "COMMAND" ${ARGN})
     add_test(NAME ${T_NAME} COMMAND ${HLVN_TEST_LANE} ${T_COMMAND})
     hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}" ${T_DISPLAY})
+    hlvn_test_cost(${T_NAME} "${T_COST}")
 endfunction()
