@@ -21,6 +21,9 @@ WINE_RUN = os.environ["HLVN_WINE_RUN"]
 PREFIX = os.environ["WINEPREFIX"]
 BUILD_DIR = os.environ["HLVN_BUILD_DIR"]
 DEBUGGER_LINE = re.compile(rb'^[0-9a-f]+:warn:debugstr:OutputDebugStringA "(.*)"$')
+# Wine's own complaints on the shared error output, such as a helper process
+# losing the session server as the run ends; the program wrote none of them.
+WINE_OWN_LINE = re.compile(rb"^wine(:| client error:)")
 LOG_LINE = re.compile(
     rb"^(\d{4})-(\d\d)-(\d\d) \d\d:\d\d:\d\d\.([ \d]{3}) \[(.*)\] : (.*)$")
 
@@ -113,7 +116,7 @@ class DebugLogTest(unittest.TestCase):
             match = DEBUGGER_LINE.match(line)
             if match:
                 debugger.append(match.group(1))
-            elif line:
+            elif line and not WINE_OWN_LINE.match(line):
                 stderr.append(line)
         return stderr, debugger
 
