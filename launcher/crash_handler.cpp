@@ -18,8 +18,8 @@ namespace {
 constexpr DWORD kAbortCode = 0x40000015;  // STATUS_FATAL_APP_EXIT
 // How long the faulting thread waits for the log line (which a fault while
 // the process is ending can block on the C runtime's locks), then for the
-// minidump (under Wine about 13 s for the launcher, more on a busy machine),
-// before ending anyway.
+// minidump (under Wine about a second, more on a busy machine), before
+// ending anyway.
 constexpr DWORD kLogWaitMs = 5000;
 constexpr DWORD kDumpWaitMs = 60000;
 
@@ -61,6 +61,12 @@ void WriteDump(const std::string& path, const CrashState& state) {
     exception.ThreadId = state.threadId;
     exception.ExceptionPointers = state.pointers;
     exception.ClientPointers = FALSE;
+    // The symbol handler set up beforehand, without loading the modules' symbols:
+    // otherwise Wine's dbghelp reads the debug information of every loaded
+    // DLL first (seconds per dump) and adds thousands of small blocks of
+    // module memory. The dump holds the same threads, stacks, code around
+    // each instruction pointer, modules and exception either way.
+    SymInitialize(GetCurrentProcess(), nullptr, FALSE);
     MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, &exception,
                       nullptr, nullptr);
     CloseHandle(file);

@@ -8,6 +8,7 @@ readable minidump beside the log. A clean run leaves neither.
 import glob
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -28,6 +29,33 @@ ACCESS_VIOLATION = 0xC0000005
 STACK_OVERFLOW = 0xC00000FD
 ILLEGAL_INSTRUCTION = 0xC000001D
 FATAL_APP_EXIT = 0x40000015
+
+
+THREAD_LIST_STREAM = 3
+EXCEPTION_STREAM = 6
+
+
+def read_dump(path):
+    """The exception code and faulting thread of a minidump, and the stack
+    size it holds for each thread: {thread id: bytes}."""
+    with open(path, "rb") as f:
+        data = f.read()
+    signature, _, count, directory = struct.unpack_from("<4sIII", data, 0)
+    assert signature == b"MDMP", signature
+    streams = {}
+    for i in range(count):
+        kind, _, rva = struct.unpack_from("<III", data, directory + 12 * i)
+        streams[kind] = rva
+    thread_id, _, code = struct.unpack_from("<III", data, streams[EXCEPTION_STREAM])
+    threads = {}
+    listed = streams[THREAD_LIST_STREAM]
+    for i in range(struct.unpack_from("<I", data, listed)[0]):
+        # MINIDUMP_THREAD: id, suspend count, priority class, priority, TEB,
+        # then the stack's start, size and place in the file.
+        entry = listed + 4 + 48 * i
+        tid = struct.unpack_from("<I", data, entry)[0]
+        threads[tid] = struct.unpack_from("<I", data, entry + 32)[0]
+    return code, thread_id, threads
 
 
 def run(mode, work):
@@ -68,8 +96,10 @@ class CrashHandling(unittest.TestCase):
                 self.assertEqual(len(dumps), 1, os.listdir(work))
                 self.assertRegex(os.path.basename(dumps[0]),
                                  "^" + re.escape(stem) + r"_\d{6}_\d+\.dmp$")
-                with open(dumps[0], "rb") as f:
-                    self.assertEqual(f.read(4), b"MDMP")
+                # The fault, and the stack of the thread it struck.
+                dump_code, thread, stacks = read_dump(dumps[0])
+                self.assertEqual(dump_code, code)
+                self.assertGreater(stacks.get(thread, 0), 0, stacks)
 
     def test_a_clean_run_leaves_no_log_and_no_dump(self):
         with tempfile.TemporaryDirectory() as work:

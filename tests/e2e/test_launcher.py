@@ -497,7 +497,7 @@ class AbruptEnd(LauncherTest):
         panel = self.shown_panel(game)
         # The payment library faults on its own thread where it would answer.
         session.click(panel["rect"][0] + BUY_BUTTON[0], panel["rect"][1] + BUY_BUTTON[1])
-        # It ends once its minidump is written: under Wine about 13 s here.
+        # It ends once its minidump is written: under Wine about a second here.
         self.assert_exits(process, code=ACCESS_VIOLATION & 0xFF, timeout=90)
         self.assert_nothing_left(timeout=10)
         today = datetime.date.today()
