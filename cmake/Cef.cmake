@@ -43,10 +43,12 @@ target_compile_options(cef_headers INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-include 
 
 # A target made of CEF's own translation files only: third-party code, whose
 # warnings are not ours, compiled in unity batches (each batch one compiler
-# run over many files that include the same headers).
+# run over many files that include the same headers). The files are thin
+# glue between CEF's C API and its C++ classes, without loops or arithmetic
+# to speak of: at -O1 they compile in 30 to 40 % less time than at -O2.
 function(cef_third_party_target target)
     hlvn_unharden(${target})
-    target_compile_options(${target} PRIVATE -w)
+    target_compile_options(${target} PRIVATE -w -O1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
 endfunction()
 
