@@ -116,8 +116,8 @@ endfunction()
 # COST: the seconds the test usually takes on the 2-core build machine with
 # the i686 tree building beside it. ctest starts the costliest tests first,
 # so a long one does not start last and leave the other lane idle; a fresh
-# clone has no measured costs of its own. Tests under about 10 s give none
-# and fill the gaps.
+# clone has no measured costs of its own. Tests without one, most of them
+# a few seconds long, fill the gaps.
 function(hlvn_test_cost name cost)
     if(cost)
         set_property(TEST ${name} PROPERTY COST ${cost})
