@@ -90,6 +90,14 @@ start)
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
             </dev/null >/dev/null 2>&1
     fi
+    # Wine ends its services and the desktop's shell about a second after the
+    # last program of the prefix has ended, and the next program to open a
+    # window then waits 10 s for the shell to come back. A program that never
+    # ends (it reads a pipe that nothing writes to) keeps them up, as on a
+    # desktop where the shell always runs; the stop's wineserver -k ends it.
+    rm -f "$state/keeper"
+    mkfifo "$state/keeper"
+    setsid wine cmd.exe /c "set /p keep=" <>"$state/keeper" >/dev/null 2>&1 &
     echo "Wine prefix $WINEPREFIX booted on display $DISPLAY"
     ;;
 stop)

@@ -10,9 +10,9 @@ its goals are set against, all measured in the same run and prefix:
 
     startup_bench.py BUILD_DIR [--runs N]
 
-Prints the medians over N rounds (each round runs the Wine programs once, in
-turn; the engine's N cold loads follow them), each figure of hlvn.exe beside its goal, and the steps hlvn.exe marks
-before its window shows (time from process start, private memory then). The
+Prints the medians over N rounds (each round runs the Wine programs and the
+engine's cold load once, in turn), each figure of hlvn.exe beside its goal,
+and the steps hlvn.exe marks before its window shows (time from process start, private memory then). The
 browser engine's processes are separate and not counted in hlvn.exe's memory.
 Needs the targets hlvn, webhull, libcef, payment_sdk_standin, bench_watch,
 bench_floor_window and bench_report_alone built.
@@ -111,18 +111,15 @@ def main():
             floor.append(watch(session, "bench_floor_window.exe", panel=False))
             reports.append(report_alone(session))
             launcher.append(watch(session, "hlvn.exe", panel=True))
+            engine.append(cold_load_ms(session.login_url()))
             print(f"run {run + 1}: floor {floor[-1]['window_ms']:.0f} ms (picture "
                   f"{first_frame_ms(floor[-1]) or -1:.0f} ms), report alone "
                   f"{reports[-1]['report_ms']:.0f} ms, hlvn window "
                   f"{launcher[-1]['window_ms']:.0f} ms (picture "
                   f"{first_frame_ms(launcher[-1]) or -1:.0f} ms), page "
                   f"{launcher[-1]['panel_ms']:.0f} ms, "
-                  f"{launcher[-1]['peak_private_kb']} KiB", flush=True)
-        # After the Wine rounds: a Wine program started just after the engine
-        # ran on its own was seen to wait 3 to 10 s for its first window.
-        for run in range(args.runs):
-            engine.append(cold_load_ms(session.login_url()))
-            print(f"engine cold load {run + 1}: {engine[-1]:.0f} ms", flush=True)
+                  f"{launcher[-1]['peak_private_kb']} KiB, engine cold load "
+                  f"{engine[-1]:.0f} ms", flush=True)
     finally:
         session.stop()
         wine.stop()
