@@ -83,7 +83,9 @@ EngineProcess::~EngineProcess() { Stop(); }
 
 std::string EngineProcess::EnginePath() {
     const char* configured = std::getenv("CEF_STANDIN_CHROMIUM");
-    return configured && *configured ? configured : "/usr/bin/chromium";
+    // Debian's program itself: its /usr/bin launcher script only adds desktop
+    // settings, and runs a dozen helper programs first on every start.
+    return configured && *configured ? configured : "/usr/lib/chromium/chromium";
 }
 
 std::string EngineProcess::UnixPath(const std::wstring& windows_path) {
@@ -150,10 +152,12 @@ bool EngineProcess::Launch(const std::vector<std::string>& switches,
 
 bool EngineProcess::WaitForEndpoint(EngineEndpoint& endpoint) {
     if (done_file_.empty()) return false;
-    for (int i = 0; i < 600; ++i) {
+    // Looked at often: every browser task waits for the engine's port.
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (GetTickCount64() < deadline) {
         if (ReadEndpoint(port_file_, endpoint)) return true;
         if (GetFileAttributesW(done_file_.c_str()) != INVALID_FILE_ATTRIBUTES) break;
-        Sleep(50);
+        Sleep(10);
     }
     done_file_.clear();
     return false;

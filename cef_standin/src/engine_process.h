@@ -25,7 +25,7 @@ class EngineProcess {
     EngineProcess(const EngineProcess&) = delete;
     EngineProcess& operator=(const EngineProcess&) = delete;
 
-    // Unix path of the engine: CEF_STANDIN_CHROMIUM, else /usr/bin/chromium.
+    // Unix path of the engine: CEF_STANDIN_CHROMIUM, else Debian's chromium program.
     static std::string EnginePath();
     // Unix form of a Windows path; empty when Wine cannot map it.
     static std::string UnixPath(const std::wstring& windows_path);

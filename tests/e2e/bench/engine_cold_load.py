@@ -21,7 +21,7 @@ ENGINE_SWITCHES = [
 
 
 def engine_path():
-    return os.environ.get("CEF_STANDIN_CHROMIUM") or "/usr/bin/chromium"
+    return os.environ.get("CEF_STANDIN_CHROMIUM") or "/usr/lib/chromium/chromium"
 
 
 def cold_load_ms(url, timeout=60):
