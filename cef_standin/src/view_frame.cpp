@@ -2,6 +2,8 @@
 
 #include <wincrypt.h>
 
+#include <cstring>
+
 namespace cef_standin {
 namespace {
 
@@ -33,6 +35,26 @@ bool FromBase64(const std::string& text, std::vector<BYTE>& bytes) {
                                 bytes.data(), &size, nullptr, nullptr) != FALSE;
 }
 
+// Widens |count| 24-bit BGR pixels to opaque 32-bit BGRA, four at a time:
+// three 32-bit reads give four pixels.
+void WidenBgr(const BYTE* from, size_t count, uint8_t* to) {
+    constexpr uint32_t kOpaque = 0xFF000000u;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4, from += 12, to += 16) {
+        uint32_t in[3];
+        std::memcpy(in, from, sizeof in);
+        const uint32_t out[4] = {in[0] | kOpaque, (in[0] >> 24) | (in[1] << 8) | kOpaque,
+                                 (in[1] >> 16) | (in[2] << 16) | kOpaque, (in[2] >> 8) | kOpaque};
+        std::memcpy(to, out, sizeof out);
+    }
+    for (; i < count; ++i, from += 3, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = 0xFF;
+    }
+}
+
 // Reads |source| as 32-bit BGRA into |pixels|. A JPEG's own 24-bit BGR is
 // widened here: WIC's general converter takes several times as long.
 bool ReadBgra(IWICBitmapSource* source, UINT width, UINT height, std::vector<BYTE>& rows,
@@ -48,16 +70,7 @@ bool ReadBgra(IWICBitmapSource* source, UINT width, UINT height, std::vector<BYT
                                       rows.data()))) {
             return false;
         }
-        const BYTE* from = rows.data();
-        uint8_t* to = pixels.data();
-        for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-            to[3] = 0xFF;
-            from += 3;
-            to += 4;
-        }
+        WidenBgr(rows.data(), static_cast<size_t>(width) * height, pixels.data());
         return true;
     }
     ComRef<IWICBitmapSource> converted;

@@ -5,22 +5,33 @@
 #include "json_text.h"
 
 namespace cef_standin {
+namespace {
+
+void Acknowledge(DevToolsSession& session, int64_t frame_number) {
+    session.SendAsync("Page.screencastFrameAck",
+                      "{\"sessionId\":" + std::to_string(frame_number) + "}");
+}
+
+}  // namespace
 
 Screencast::Screencast(DevToolsSession& session, HWND window) : session_(session), window_(window) {
     std::shared_ptr<Queue> queue = queue_;
     DevToolsSession* events = &session_;
     session_.Subscribe("Page.screencastFrame", [queue, events](const DevToolsMessage& message) {
         const int64_t frame_number = JsonGetInt(message.value(), "sessionId", 0);
+        bool replaced = false;
+        int64_t replaced_number = 0;
         {
             std::lock_guard<SystemMutex> lock(queue->mutex);
             if (queue->stopped) return;
+            replaced = !queue->pending.empty();
+            replaced_number = queue->pending_number;
             queue->pending = JsonGetString(message.value(), "data");
+            queue->pending_number = frame_number;
         }
         queue->wake.notify_one();
-        // The engine sends the next frame once this one is acknowledged; a
-        // frame that arrives before the last was decoded replaces it.
-        events->SendAsync("Page.screencastFrameAck",
-                          "{\"sessionId\":" + std::to_string(frame_number) + "}");
+        // A frame replaced before its decoding began is let go at once.
+        if (replaced) Acknowledge(*events, replaced_number);
     });
     decoder_ = std::thread([this] { Decode(); });
 }
@@ -58,12 +69,18 @@ void Screencast::Decode() {
     ViewFrame frame;
     for (;;) {
         std::string data;
+        int64_t number = 0;
         {
             std::unique_lock<SystemMutex> lock(queue_->mutex);
             queue_->wake.wait(lock, [this] { return queue_->stopped || !queue_->pending.empty(); });
             if (queue_->stopped) break;
             data.swap(queue_->pending);
+            number = queue_->pending_number;
         }
+        // The engine encodes no further frame while two wait for their
+        // acknowledgement, so it makes only as many as are decoded, and the
+        // next one is on its way while this one is decoded.
+        Acknowledge(session_, number);
         if (!decoder->Decode(data, frame)) continue;
         {
             std::lock_guard<std::mutex> lock(frame_mutex_);

@@ -35,7 +35,8 @@ class Screencast {
     struct Queue {
         SystemMutex mutex;
         SystemCondition wake;
-        std::string pending;  // Base64 picture not yet decoded
+        std::string pending;         // Base64 picture not yet decoded
+        int64_t pending_number = 0;  // its frame number, to acknowledge
         bool stopped = false;
     };
 
