@@ -35,42 +35,46 @@ bool FromBase64(const std::string& text, std::vector<BYTE>& bytes) {
                                 bytes.data(), &size, nullptr, nullptr) != FALSE;
 }
 
-// Widens |count| 24-bit BGR pixels to opaque 32-bit BGRA, four at a time:
-// three 32-bit reads give four pixels.
-void WidenBgr(const BYTE* from, size_t count, uint8_t* to) {
+// Widens the |count| 24-bit BGR pixels packed at the start of |pixels| to
+// opaque 32-bit BGRA in place. It goes from the last pixel to the first, so
+// every pixel is read before it can be overwritten; past the odd ones at the
+// end, three 32-bit reads give four pixels.
+void WidenBgrInPlace(uint8_t* pixels, size_t count) {
+    size_t i = count;
+    for (; i % 4 != 0; --i) {
+        const uint8_t* from = pixels + (i - 1) * 3;
+        const uint8_t bgr[3] = {from[0], from[1], from[2]};
+        uint8_t* to = pixels + (i - 1) * 4;
+        to[0] = bgr[0];
+        to[1] = bgr[1];
+        to[2] = bgr[2];
+        to[3] = 0xFF;
+    }
     constexpr uint32_t kOpaque = 0xFF000000u;
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4, from += 12, to += 16) {
+    while (i > 0) {
+        i -= 4;
         uint32_t in[3];
-        std::memcpy(in, from, sizeof in);
+        std::memcpy(in, pixels + i * 3, sizeof in);
         const uint32_t out[4] = {in[0] | kOpaque, (in[0] >> 24) | (in[1] << 8) | kOpaque,
                                  (in[1] >> 16) | (in[2] << 16) | kOpaque, (in[2] >> 8) | kOpaque};
-        std::memcpy(to, out, sizeof out);
-    }
-    for (; i < count; ++i, from += 3, to += 4) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-        to[3] = 0xFF;
+        std::memcpy(pixels + i * 4, out, sizeof out);
     }
 }
 
 // Reads |source| as 32-bit BGRA into |pixels|. A JPEG's own 24-bit BGR is
-// widened here: WIC's general converter takes several times as long.
-bool ReadBgra(IWICBitmapSource* source, UINT width, UINT height, std::vector<BYTE>& rows,
-              std::vector<uint8_t>& pixels) {
+// read into the same memory and widened there: WIC's general converter takes
+// several times as long, and a second buffer would add to the peak memory.
+bool ReadBgra(IWICBitmapSource* source, UINT width, UINT height, std::vector<uint8_t>& pixels) {
     const UINT stride = width * 4;
     pixels.resize(static_cast<size_t>(stride) * height);
     WICPixelFormatGUID format{};
     if (FAILED(source->GetPixelFormat(&format))) return false;
     if (IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
-        const UINT row_bytes = width * 3;
-        rows.resize(static_cast<size_t>(row_bytes) * height);
-        if (FAILED(source->CopyPixels(nullptr, row_bytes, static_cast<UINT>(rows.size()),
-                                      rows.data()))) {
+        if (FAILED(source->CopyPixels(nullptr, width * 3, static_cast<UINT>(pixels.size()),
+                                      pixels.data()))) {
             return false;
         }
-        WidenBgr(rows.data(), static_cast<size_t>(width) * height, pixels.data());
+        WidenBgrInPlace(pixels.data(), static_cast<size_t>(width) * height);
         return true;
     }
     ComRef<IWICBitmapSource> converted;
@@ -128,7 +132,7 @@ bool ViewFrameDecoder::Decode(const std::string& base64, ViewFrame& frame) {
     UINT width = 0;
     UINT height = 0;
     if (FAILED(source->GetSize(&width, &height)) || width == 0 || height == 0) return false;
-    if (!ReadBgra(source.get(), width, height, rows_, frame.pixels)) return false;
+    if (!ReadBgra(source.get(), width, height, frame.pixels)) return false;
     frame.width = static_cast<int>(width);
     frame.height = static_cast<int>(height);
     return true;

@@ -35,7 +35,6 @@ class ViewFrameDecoder {
     // Owned: released by the destructor; null when WIC is missing.
     IWICImagingFactory* factory_ = nullptr;
     std::vector<BYTE> bytes_;
-    std::vector<BYTE> rows_;
 };
 
 // Paints |frame| at the top left of |dc| and fills the rest of |client| white.

@@ -109,11 +109,12 @@ TEST_F(ViewFrameTest, DecodesAsWicConvertsToBgra) {
         UINT width;
         UINT height;
     };
-    // The JPEG sizes have a pixel count that is a multiple of four and one
-    // that is not; PNG takes the general converter.
+    // The JPEG sizes have pixel counts of 0, 1 and 3 past a multiple of four;
+    // PNG takes the general converter.
     const Case cases[] = {
         {"jpeg 8x4", GUID_ContainerFormatJpeg, 8, 4},
         {"jpeg 7x3", GUID_ContainerFormatJpeg, 7, 3},
+        {"jpeg 5x3", GUID_ContainerFormatJpeg, 5, 3},
         {"png 5x3", GUID_ContainerFormatPng, 5, 3},
     };
     ViewFrameDecoder decoder;
