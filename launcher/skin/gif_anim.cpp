@@ -2,6 +2,9 @@
 
 #include "skin/canvas.h"
 #include "skin/image.h"
+#include "skin/skin_package.h"
+
+#include <string>
 
 namespace skin {
 
@@ -20,7 +23,15 @@ void GifAnim::SetAutoPlay(bool autoPlay) {
     Play();
 }
 
-size_t GifAnim::FrameCount() const { return image_ ? image_->SourceFrameCount() : 0; }
+GifAnim::GifAnim() = default;
+GifAnim::~GifAnim() = default;
+
+size_t GifAnim::FrameCount() const {
+    if (player_) return player_->FrameCount();
+    return image_ ? image_->SourceFrameCount() : 0;
+}
+
+size_t GifAnim::CurrentFrame() const { return player_ ? player_->Index() : 0; }
 
 void GifAnim::OnAttached() {
     Load();
@@ -29,7 +40,8 @@ void GifAnim::OnAttached() {
 
 void GifAnim::Load() {
     // The first frame is all the first picture needs; the others are decoded
-    // when the animation first moves on.
+    // one at a time as the animation moves on.
+    player_.reset();
     image_ = bkImage_.empty() ? nullptr : LoadPackageImage(bkImage_, ImageFrames::kFirst);
     if (image_ && autoSize_) {
         fixedWidth_ = image_->Width();
@@ -40,31 +52,39 @@ void GifAnim::Load() {
 void GifAnim::Play() {
     if (playing_ || !autoPlay_ || !host_ || FrameCount() < 2) return;
     playing_ = true;
-    host_->StartTimer(this, image_->Frames()[frame_].delayMs);
+    host_->StartTimer(this, player_ ? player_->DelayMs() : image_->Frames().front().delayMs);
 }
 
 void GifAnim::OnTimer() {
-    if (!autoPlay_ || !image_) {
+    if (!autoPlay_ || (!image_ && !player_)) {
         playing_ = false;
         return;
     }
-    if (image_->Frames().size() < image_->SourceFrameCount()) {
-        std::shared_ptr<Image> whole = LoadPackageImage(bkImage_);
-        if (whole) image_ = whole;
-        if (image_->Frames().size() < 2) {
+    if (!player_) {
+        std::string data;
+        if (ReadPackageFile(bkImage_, data)) player_ = AnimationPlayer::Open(std::move(data));
+        if (!player_) {
             playing_ = false;
             return;
         }
+        image_.reset();
     }
-    frame_ = (frame_ + 1) % image_->Frames().size();
+    if (!player_->Next()) {
+        playing_ = false;
+        return;
+    }
     Invalidate();
-    host_->StartTimer(this, image_->Frames()[frame_].delayMs);
+    host_->StartTimer(this, player_->DelayMs());
 }
 
 void GifAnim::PaintContent(Canvas& canvas) {
     if (bkColor_ >> 24) canvas.FillColor(rect_, bkColor_);
-    if (!image_) return;
-    canvas.DrawBitmap(image_->Frames()[frame_].bitmap, image_->Width(), image_->Height(), rect_);
+    if (player_) {
+        canvas.DrawBitmap(player_->Bitmap(), player_->Width(), player_->Height(), rect_);
+    } else if (image_) {
+        canvas.DrawBitmap(image_->Frames().front().bitmap, image_->Width(), image_->Height(),
+                          rect_);
+    }
 }
 
 }  // namespace skin

@@ -6,6 +6,7 @@
 
 namespace skin {
 
+class AnimationPlayer;
 class Image;
 
 // Animated GIF from "bkimage"; with autoplay it plays by itself, frame after
@@ -13,10 +14,12 @@ class Image;
 // picture's size.
 class GifAnim : public Control {
   public:
+    GifAnim();
+    ~GifAnim() override;
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
     void SetAutoPlay(bool autoPlay);
     size_t FrameCount() const;
-    size_t CurrentFrame() const { return frame_; }
+    size_t CurrentFrame() const;
     void OnTimer() override;
 
   protected:
@@ -27,8 +30,10 @@ class GifAnim : public Control {
     void Load();
     void Play();
 
+    // The first frame alone, until the animation first moves on; from then
+    // the player, which holds only the frame shown.
     std::shared_ptr<Image> image_;
-    size_t frame_ = 0;
+    std::unique_ptr<AnimationPlayer> player_;
     bool autoPlay_ = false;
     bool autoSize_ = false;
     bool playing_ = false;

@@ -103,21 +103,20 @@ void ClearArea(Pixels& canvas, int width, int height, const RECT& area) {
     }
 }
 
-std::shared_ptr<Image> DecodeGif(IWICImagingFactory* factory, IWICBitmapDecoder* decoder,
-                                 UINT frameCount, UINT decodeCount) {
-    ComPtr<IWICMetadataQueryReader> screenReader;
-    decoder->GetMetadataQueryReader(&screenReader);
-    int width = static_cast<int>(ReadMetadata(screenReader.get(), L"/logscrdesc/Width"));
-    int height = static_cast<int>(ReadMetadata(screenReader.get(), L"/logscrdesc/Height"));
+// Composes a GIF's frames in order onto one canvas, as they are shown,
+// following each frame's disposal of the one before.
+class GifComposer {
+  public:
+    explicit GifComposer(IWICBitmapDecoder* decoder) {
+        ComPtr<IWICMetadataQueryReader> screenReader;
+        decoder->GetMetadataQueryReader(&screenReader);
+        width_ = static_cast<int>(ReadMetadata(screenReader.get(), L"/logscrdesc/Width"));
+        height_ = static_cast<int>(ReadMetadata(screenReader.get(), L"/logscrdesc/Height"));
+    }
 
-    std::vector<Image::Frame> frames;
-    Pixels canvas;
-    Pixels saved;
-    unsigned previousDisposal = 0;
-    RECT previousArea{};
-    for (UINT i = 0; i < decodeCount; ++i) {
-        ComPtr<IWICBitmapFrameDecode> frame;
-        if (FAILED(decoder->GetFrame(i, &frame))) break;
+    // Composes |frame| over the frames before it; false when it cannot be
+    // decoded. Its delay goes to |delayMs|.
+    bool Add(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, UINT& delayMs) {
         ComPtr<IWICMetadataQueryReader> reader;
         frame->GetMetadataQueryReader(&reader);
         int left = static_cast<int>(ReadMetadata(reader.get(), L"/imgdesc/Left"));
@@ -126,31 +125,59 @@ std::shared_ptr<Image> DecodeGif(IWICImagingFactory* factory, IWICBitmapDecoder*
         unsigned disposal = ReadMetadata(reader.get(), L"/grctlext/Disposal");
         UINT w = 0, h = 0;
         Pixels pixels;
-        if (!ReadPixels(factory, frame.get(), w, h, pixels)) break;
-        if (width <= 0 || height <= 0) {
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
+        if (!ReadPixels(factory, frame, w, h, pixels)) return false;
+        if (width_ <= 0 || height_ <= 0) {
+            width_ = static_cast<int>(w);
+            height_ = static_cast<int>(h);
         }
-        if (canvas.empty()) canvas.assign(static_cast<size_t>(width) * height, 0);
+        if (canvas_.empty()) canvas_.assign(static_cast<size_t>(width_) * height_, 0);
 
-        if (previousDisposal == kDisposeToBackground) {
-            ClearArea(canvas, width, height, previousArea);
-        } else if (previousDisposal == kDisposeToPrevious && !saved.empty()) {
-            canvas = saved;
+        if (previousDisposal_ == kDisposeToBackground) {
+            ClearArea(canvas_, width_, height_, previousArea_);
+        } else if (previousDisposal_ == kDisposeToPrevious && !saved_.empty()) {
+            canvas_ = saved_;
         }
-        if (disposal == kDisposeToPrevious) saved = canvas;
-        Compose(canvas, width, height, pixels, left, top, static_cast<int>(w), static_cast<int>(h));
-        previousDisposal = disposal;
-        previousArea = RECT{left, top, left + static_cast<LONG>(w), top + static_cast<LONG>(h)};
+        if (disposal == kDisposeToPrevious) saved_ = canvas_;
+        Compose(canvas_, width_, height_, pixels, left, top, static_cast<int>(w),
+                static_cast<int>(h));
+        previousDisposal_ = disposal;
+        previousArea_ = RECT{left, top, left + static_cast<LONG>(w), top + static_cast<LONG>(h)};
+        delayMs = delay < kMinimumDelayMs ? kDefaultDelayMs : delay;
+        return true;
+    }
 
-        HBITMAP bitmap = MakeBitmap(width, height, canvas);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const Pixels& Canvas() const { return canvas_; }
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    Pixels canvas_;
+    Pixels saved_;
+    unsigned previousDisposal_ = 0;
+    RECT previousArea_{};
+};
+
+std::shared_ptr<Image> DecodeGif(IWICImagingFactory* factory, IWICBitmapDecoder* decoder,
+                                 UINT frameCount, UINT decodeCount) {
+    GifComposer composer(decoder);
+    std::vector<Image::Frame> frames;
+    for (UINT i = 0; i < decodeCount; ++i) {
+        ComPtr<IWICBitmapFrameDecode> frame;
+        UINT delayMs = 0;
+        if (FAILED(decoder->GetFrame(i, &frame)) || !composer.Add(factory, frame.get(), delayMs)) {
+            break;
+        }
+        HBITMAP bitmap = MakeBitmap(composer.Width(), composer.Height(), composer.Canvas());
         if (!bitmap) break;
-        frames.push_back(Image::Frame{bitmap, delay < kMinimumDelayMs ? kDefaultDelayMs : delay});
+        frames.push_back(Image::Frame{bitmap, delayMs});
     }
     if (frames.empty()) return nullptr;
     // A frame that failed to decode ends the animation there.
     const size_t sourceFrames = frames.size() < decodeCount ? frames.size() : frameCount;
-    return std::make_shared<Image>(width, height, std::move(frames), sourceFrames);
+    return std::make_shared<Image>(composer.Width(), composer.Height(), std::move(frames),
+                                   sourceFrames);
 }
 
 std::shared_ptr<Image> DecodeStill(IWICImagingFactory* factory, IWICBitmapDecoder* decoder,
@@ -222,6 +249,22 @@ HRESULT CreateDecoder(IWICImagingFactory* factory, IWICStream* stream, const std
     return result;
 }
 
+// WIC's factory and a decoder over |data|, which must outlive them; false
+// when the data is not a picture WIC decodes.
+bool OpenDecoder(const std::string& data, IWICImagingFactory** factory, IWICStream** stream,
+                 IWICBitmapDecoder** decoder, GUID& format, UINT& frameCount) {
+    return !data.empty() && data.size() <= MAXDWORD &&
+           SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IWICImagingFactory, reinterpret_cast<void**>(factory))) &&
+           SUCCEEDED((*factory)->CreateStream(stream)) &&
+           SUCCEEDED((*stream)->InitializeFromMemory(
+               reinterpret_cast<BYTE*>(const_cast<char*>(data.data())),
+               static_cast<DWORD>(data.size()))) &&
+           SUCCEEDED(CreateDecoder(*factory, *stream, data, decoder)) &&
+           SUCCEEDED((*decoder)->GetContainerFormat(&format)) &&
+           SUCCEEDED((*decoder)->GetFrameCount(&frameCount)) && frameCount > 0;
+}
+
 }  // namespace
 
 Image::Image(int width, int height, std::vector<Frame> frames, size_t sourceFrames)
@@ -237,22 +280,73 @@ std::shared_ptr<Image> DecodeImage(const std::string& data, ImageFrames frames) 
     ComPtr<IWICBitmapDecoder> decoder;
     GUID format{};
     UINT frameCount = 0;
-    if (data.empty() || data.size() > MAXDWORD ||
-        FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) ||
-        FAILED(factory->CreateStream(&stream)) ||
-        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(data.data())),
-                                            static_cast<DWORD>(data.size()))) ||
-        FAILED(CreateDecoder(factory.get(), stream.get(), data, &decoder)) ||
-        FAILED(decoder->GetContainerFormat(&format)) ||
-        FAILED(decoder->GetFrameCount(&frameCount)) || frameCount == 0) {
-        return nullptr;
-    }
+    if (!OpenDecoder(data, &factory, &stream, &decoder, format, frameCount)) return nullptr;
     if (IsEqualGUID(format, GUID_ContainerFormatGif)) {
         return DecodeGif(factory.get(), decoder.get(), frameCount,
                          frames == ImageFrames::kFirst ? 1 : frameCount);
     }
     return DecodeStill(factory.get(), decoder.get(), frameCount);
+}
+
+struct AnimationPlayer::Decoding {
+    ~Decoding() {
+        if (decoder) decoder->Release();
+        if (stream) stream->Release();
+        if (factory) factory->Release();
+    }
+    std::string data;  // what the stream reads
+    // Owned: released by the destructor.
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    std::unique_ptr<GifComposer> composer;
+};
+
+std::unique_ptr<AnimationPlayer> AnimationPlayer::Open(std::string data) {
+    auto decoding = std::make_unique<Decoding>();
+    decoding->data = std::move(data);
+    GUID format{};
+    UINT frameCount = 0;
+    if (!OpenDecoder(decoding->data, &decoding->factory, &decoding->stream, &decoding->decoder,
+                     format, frameCount) ||
+        !IsEqualGUID(format, GUID_ContainerFormatGif)) {
+        return nullptr;
+    }
+    std::unique_ptr<AnimationPlayer> player(new AnimationPlayer(std::move(decoding), frameCount));
+    if (!player->Compose(0)) return nullptr;
+    return player;
+}
+
+AnimationPlayer::AnimationPlayer(std::unique_ptr<Decoding> decoding, size_t frameCount)
+    : decoding_(std::move(decoding)), frameCount_(frameCount) {}
+
+AnimationPlayer::~AnimationPlayer() {
+    if (bitmap_) DeleteObject(bitmap_);
+}
+
+bool AnimationPlayer::Next() { return Compose(index_ + 1 < frameCount_ ? index_ + 1 : 0); }
+
+bool AnimationPlayer::Compose(size_t index) {
+    // Frames build on the ones before them: the first starts a new canvas.
+    if (index == 0) decoding_->composer = std::make_unique<GifComposer>(decoding_->decoder);
+    ComPtr<IWICBitmapFrameDecode> frame;
+    UINT delayMs = 0;
+    GifComposer& composer = *decoding_->composer;
+    if (FAILED(decoding_->decoder->GetFrame(static_cast<UINT>(index), &frame)) ||
+        !composer.Add(decoding_->factory, frame.get(), delayMs)) {
+        return false;
+    }
+    if (!bitmap_) {
+        bitmap_ = CreateDibSection32(nullptr, composer.Width(), composer.Height(), &bits_);
+        if (!bitmap_) return false;
+        width_ = composer.Width();
+        height_ = composer.Height();
+    }
+    std::memcpy(bits_, composer.Canvas().data(), composer.Canvas().size() * sizeof(uint32_t));
+    GdiFlush();
+    index_ = index;
+    delayMs_ = delayMs;
+    return true;
 }
 
 std::shared_ptr<Image> LoadPackageImage(const std::wstring& name, ImageFrames frames) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,45 @@ enum class ImageFrames { kAll, kFirst };
 // picture) through WIC; the thread must have initialised COM. Null when the
 // data cannot be decoded.
 std::shared_ptr<Image> DecodeImage(const std::string& data, ImageFrames frames = ImageFrames::kAll);
+
+// An animated GIF played frame by frame: it holds the decoder and the frame
+// shown, one bitmap, where a decoded Image holds every composed frame. Made,
+// used and destroyed on one thread with COM initialised.
+class AnimationPlayer {
+  public:
+    // The player at the first frame; null when |data| is not a GIF that
+    // decodes.
+    static std::unique_ptr<AnimationPlayer> Open(std::string data);
+    ~AnimationPlayer();
+    AnimationPlayer(const AnimationPlayer&) = delete;
+    AnimationPlayer& operator=(const AnimationPlayer&) = delete;
+
+    // Moves on to the next frame, from the last back to the first; false
+    // (and the frame shown stays) when that frame cannot be decoded.
+    bool Next();
+
+    size_t FrameCount() const { return frameCount_; }
+    size_t Index() const { return index_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The frame shown, composed over the ones before it as in an Image.
+    HBITMAP Bitmap() const { return bitmap_; }
+    UINT DelayMs() const { return delayMs_; }
+
+  private:
+    struct Decoding;
+    AnimationPlayer(std::unique_ptr<Decoding> decoding, size_t frameCount);
+    bool Compose(size_t index);
+
+    std::unique_ptr<Decoding> decoding_;
+    size_t frameCount_;
+    size_t index_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    HBITMAP bitmap_ = nullptr;  // owned: deleted by the destructor
+    uint32_t* bits_ = nullptr;  // bitmap_'s pixels
+    UINT delayMs_ = 0;
+};
 
 // The image of that name in the skin package, decoded once and shared.
 // kFirst gives the whole image when it is already decoded.

@@ -198,6 +198,35 @@ TEST(Package, AnimationsFirstFrameAloneIsTheSameFirstPicture) {
               whole->Frames().size());
 }
 
+TEST(Package, AnimationPlayerShowsEachComposedFrameInTurnAndLoops) {
+    ASSERT_TRUE(skin::OpenPackage(129));
+    std::string data;
+    ASSERT_TRUE(skin::ReadPackageFile(L"login.gif", data));
+    std::shared_ptr<skin::Image> whole = skin::DecodeImage(data);
+    ASSERT_NE(whole, nullptr);
+    std::unique_ptr<skin::AnimationPlayer> player = skin::AnimationPlayer::Open(data);
+    ASSERT_NE(player, nullptr);
+    const size_t count = whole->Frames().size();
+    EXPECT_EQ(player->FrameCount(), count);
+    EXPECT_EQ(player->Width(), whole->Width());
+    EXPECT_EQ(player->Height(), whole->Height());
+    // Twice round, so the second round starts again from a new canvas.
+    for (size_t step = 0; step < 2 * count; ++step) {
+        const size_t index = step % count;
+        SCOPED_TRACE(index);
+        ASSERT_EQ(player->Index(), index);
+        EXPECT_EQ(player->DelayMs(), whole->Frames()[index].delayMs);
+        EXPECT_EQ(BitmapPixels(player->Bitmap(), player->Width(), player->Height()),
+                  BitmapPixels(whole->Frames()[index].bitmap, whole->Width(), whole->Height()));
+        ASSERT_TRUE(player->Next());
+    }
+
+    std::string still;
+    ASSERT_TRUE(skin::ReadPackageFile(L"btn_min.png", still));
+    EXPECT_EQ(skin::AnimationPlayer::Open(still), nullptr) << "a still picture";
+    EXPECT_EQ(skin::AnimationPlayer::Open("GIF89a and then nothing"), nullptr);
+}
+
 // Adds a shadow window to the std::vector<HWND> at list.
 BOOL CALLBACK CollectShadowWindow(HWND hwnd, LPARAM list) {
     wchar_t name[64];
