@@ -111,9 +111,18 @@ void SkinView::Render(HDC dc) {
         SIZE size{canvas_.Width(), canvas_.Height()};
         POINT origin{0, 0};
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        pictureGiven_ = UpdateLayeredWindow(window_, nullptr, nullptr, &size, canvas_.Dc(), &origin,
-                                            0, &blend, ULW_ALPHA) != FALSE ||
-                        pictureGiven_;
+        // Once the window shows the canvas, only the repainted area is
+        // blended and sent on (an animation's frame is a small part of it).
+        UPDATELAYEREDWINDOWINFO update{};
+        update.cbSize = sizeof(update);
+        update.psize = &size;
+        update.hdcSrc = canvas_.Dc();
+        update.pptSrc = &origin;
+        update.pblend = &blend;
+        update.dwFlags = ULW_ALPHA;
+        update.prcDirty = showsCanvas_ ? &area : nullptr;
+        showsCanvas_ = UpdateLayeredWindowIndirect(window_, &update) != FALSE;
+        pictureGiven_ = showsCanvas_ || pictureGiven_;
     } else if (dc) {
         BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                canvas_.Dc(), area.left, area.top, SRCCOPY);

@@ -56,6 +56,8 @@ class SkinView : public ControlHost {
     bool layoutValid_ = false;
     // A layered window has been given a picture.
     bool pictureGiven_ = false;
+    // The layered window shows the canvas as the last update gave it.
+    bool showsCanvas_ = false;
     SIZE laidOutSize_{};
     RECT dirty_{};
     Control* hot_ = nullptr;
