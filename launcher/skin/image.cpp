@@ -289,16 +289,10 @@ std::shared_ptr<Image> DecodeImage(const std::string& data, ImageFrames frames) 
 }
 
 struct AnimationPlayer::Decoding {
-    ~Decoding() {
-        if (decoder) decoder->Release();
-        if (stream) stream->Release();
-        if (factory) factory->Release();
-    }
-    std::string data;  // what the stream reads
-    // Owned: released by the destructor.
-    IWICImagingFactory* factory = nullptr;
-    IWICStream* stream = nullptr;
-    IWICBitmapDecoder* decoder = nullptr;
+    std::string data;  // what the stream reads, so released after it
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
     std::unique_ptr<GifComposer> composer;
 };
 
@@ -328,12 +322,12 @@ bool AnimationPlayer::Next() { return Compose(index_ + 1 < frameCount_ ? index_ 
 
 bool AnimationPlayer::Compose(size_t index) {
     // Frames build on the ones before them: the first starts a new canvas.
-    if (index == 0) decoding_->composer = std::make_unique<GifComposer>(decoding_->decoder);
+    if (index == 0) decoding_->composer = std::make_unique<GifComposer>(decoding_->decoder.get());
     ComPtr<IWICBitmapFrameDecode> frame;
     UINT delayMs = 0;
     GifComposer& composer = *decoding_->composer;
     if (FAILED(decoding_->decoder->GetFrame(static_cast<UINT>(index), &frame)) ||
-        !composer.Add(decoding_->factory, frame.get(), delayMs)) {
+        !composer.Add(decoding_->factory.get(), frame.get(), delayMs)) {
         return false;
     }
     if (!bitmap_) {
