@@ -152,7 +152,7 @@ bool EngineProcess::Launch(const std::vector<std::string>& switches,
 
 bool EngineProcess::WaitForEndpoint(EngineEndpoint& endpoint) {
     if (done_file_.empty()) return false;
-    // Looked at often: every browser task waits for the engine's port.
+    // Looked at every 10 ms: the host's first browser waits for this port.
     const ULONGLONG deadline = GetTickCount64() + 30000;
     while (GetTickCount64() < deadline) {
         if (ReadEndpoint(port_file_, endpoint)) return true;

@@ -12,8 +12,9 @@ its goals are set against, all measured in the same run and prefix:
 
 Prints the medians over N rounds (each round runs the Wine programs and the
 engine's cold load once, in turn), each figure of hlvn.exe beside its goal,
-and the steps hlvn.exe marks before its window shows (time from process start, private memory then). The
-browser engine's processes are separate and not counted in hlvn.exe's memory.
+and the steps hlvn.exe marks before its window shows (time from process
+start, private memory then). The browser engine's processes are separate and
+not counted in hlvn.exe's memory.
 Needs the targets hlvn, webhull, libcef, payment_sdk_standin, bench_watch,
 bench_floor_window and bench_report_alone built.
 """
