@@ -123,6 +123,27 @@ def login_layout():
         check(close_to(on_screen, background, 10), f"login background {on_screen} ~ {background}")
         gif = pixels(shot, probe.left + 90, probe.top + 245)[0]
         check(close_to(gif, (0x1d, 0x3d, 0x66), 12), f"animation drawn at its place {gif}")
+
+        # After the first picture the window gets only what was repainted:
+        # the button under the mouse and the animation's frames, while the
+        # rest stays as it was.
+        close = (probe.left + 1109 + 5, probe.top + 89 + 20)
+        expected = {state: pixels(os.path.join(IMAGES, f"btn_close{state}.png"), 5, 20)[0]
+                    for state in ("", "_hover")}
+        check(close_to(pixels(shot, *close)[0], expected[""], 6), "login close button at rest")
+        xdotool("mousemove", str(probe.left + 1129), str(probe.top + 109))
+        time.sleep(1)
+        shot = screenshot("login_hot.png")
+        check(close_to(pixels(shot, *close)[0], expected["_hover"], 6),
+              "login close button under the mouse")
+        on_screen = pixels(shot, probe.left + 600, probe.top + 40)[0]
+        check(close_to(on_screen, background, 10), f"login background kept {on_screen}")
+        gif = pixels(shot, probe.left + 90, probe.top + 245)[0]
+        check(close_to(gif, (0x1d, 0x3d, 0x66), 12), f"animation still drawn {gif}")
+        xdotool("mousemove", str(probe.left + 600), str(probe.top + 300))
+        shot = screenshot("login_rest.png")
+        check(close_to(pixels(shot, *close)[0], expected[""], 6), "login close button at rest again")
+
         xdotool("mousemove", str(probe.left + 1129), str(probe.top + 109))
         xdotool("click", "1")
         check(probe.next_line() == "click btnClose", "login close button clicked")
