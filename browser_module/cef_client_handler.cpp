@@ -189,11 +189,17 @@ void CefClientHandler::RegisterMessageHandlers() {
 
 void CefClientHandler::OnOrderRequest(CefRefPtr<CefBrowser> browser,
                                       CefRefPtr<CefListValue> arguments) {
-    std::wstring order;
+    std::string order;
     if (arguments && arguments->GetSize() > 0 && arguments->GetType(0) == VTYPE_STRING) {
-        order = arguments->GetString(0).ToWString();
+        const CefString text = arguments->GetString(0);
+        // Every UTF-16 unit takes at least one byte in the ANSI code page, so
+        // a text of more units than the limit cannot be an order: it is
+        // refused before it is copied again or converted.
+        if (text.length() > kMaxOrderTextBytes) return;
+        order = WideToAnsiText(text.ToWString());
+        if (order.size() > kMaxOrderTextBytes) return;
     }
-    PostHostText(GetHostWindow(browser), WM_WEB_ORDER_REQUEST, WideToAnsiText(order), 0);
+    PostHostText(GetHostWindow(browser), WM_WEB_ORDER_REQUEST, std::move(order), 0);
 }
 
 void CefClientHandler::OpenDevTools(CefRefPtr<CefBrowser> browser) {

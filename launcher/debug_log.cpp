@@ -22,9 +22,31 @@ std::string& LogFolder() {
     return folder;
 }
 
-HANDLE CreateProbe() {
-    return CreateFileA((LogFolder() + kProbeFile).c_str(), GENERIC_READ | GENERIC_WRITE,
-                       FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool IsExistingFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Whether a file can be created in the log folder. The probe file is created
+// only where none exists, and removed again. A file of its name that was
+// there before (somebody's notes, another program's log) is left as it was,
+// and a file of a name the system makes unique is the probe instead; a
+// folder of the probe's name still fails the probe.
+bool ProbeLogFolder() {
+    const std::string probe = LogFolder() + kProbeFile;
+    const HANDLE file = CreateFileA(probe.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileA(probe.c_str());
+        return true;
+    }
+    if (!IsExistingFile(probe)) return false;
+    const std::string folder = LogFolder().empty() ? std::string(".") : LogFolder();
+    char unique[MAX_PATH] = {};
+    if (!GetTempFileNameA(folder.c_str(), "dbg", 0, unique)) return false;
+    DeleteFileA(unique);
+    return true;
 }
 
 std::string WideToThreadCodePage(const wchar_t* text, int length) {
@@ -76,18 +98,16 @@ DebugLog& DebugLog::Instance() {
 }
 
 DebugLog::DebugLog() {
-    HANDLE probe = CreateProbe();
-    if (probe == INVALID_HANDLE_VALUE) {
+    bool writable = ProbeLogFolder();
+    if (!writable) {
         const std::string documents = ConsoleUserDocuments();
         if (!documents.empty()) {
             LogFolder() = documents + "\\";
-            probe = CreateProbe();
+            writable = ProbeLogFolder();
         }
     }
     const std::string prefix = LogFolder() + ExecutableBaseName();
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
-        DeleteFileA((LogFolder() + kProbeFile).c_str());
+    if (writable) {
         Open(prefix, kLogToFile | kLogToStdErr | kLogToDebugger);
     } else if (IsExistingFolder(L"D:")) {
         Open(prefix, kLogToStdErr | kLogToDebugger);

@@ -37,9 +37,21 @@ void DeleteUnpackedArchiver() {
     DeleteFileW((std::wstring(folder) + L"\\7z.dll").c_str());
 }
 
+// Libraries loaded by name are looked for beside the program and in the
+// system folder only, never in the current folder, which may be anyone's (a
+// shortcut's start folder, a download folder). Where the system lacks the
+// default-directories call, the current folder alone is taken out.
+void KeepCurrentFolderOutOfLibrarySearch() {
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    const auto setDefaults = reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    if (!setDefaults || !setDefaults(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) SetDllDirectoryW(L"");
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR cmdLine, int nCmdShow) {
+    KeepCurrentFolderOutOfLibrarySearch();
     InstallCrashHandler();
     const BrowserFolders folders = QueryBrowserFolders();
     CefInitParams params;

@@ -31,6 +31,10 @@ if ((status == 0)); then
     tools/run-tests.sh "$@" || status=$?
 fi
 
+# A short run of each parser's fuzz target (tools/fuzz.sh runs them longer).
+echo "--- fuzz targets, 20 s each"
+tools/fuzz.sh 20 || status=1
+
 x86_status=0
 wait "$x86_build" || x86_status=$?
 echo "--- i686 tree (set-up, build and image check; full output in $x86_log)"

@@ -1,12 +1,13 @@
 #include "services/ly_sdk_manager.h"
 
-#include <rapidjson/document.h>
-
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <memory>
 
+#include "services/order_text.h"
 #include "settings/text_codec.h"
+#include "web_messages.h"
 
 namespace {
 
@@ -30,70 +31,37 @@ Fn Bind(HMODULE library, const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-// The parsed order, its strings in UTF-16.
-using OrderDocument = rapidjson::GenericDocument<rapidjson::UTF16<wchar_t>>;
-using OrderValue = OrderDocument::ValueType;
-
-// No order comes near this size; longer texts are refused unread.
-constexpr size_t kMaxOrderBytes = 1 << 20;
-
-// Copies the string member name of order into a UTF-16 field of units code
-// units. False when the member is absent, not a string, holds a NUL (the
-// library would see a shorter text) or does not fit with its terminator: a
-// cut order identifier would pay for another order.
-bool ReadText(const OrderValue& order, const wchar_t* name, wchar_t* field, size_t units) {
-    auto member = order.FindMember(name);
-    if (member == order.MemberEnd() || !member->value.IsString()) return false;
-    const std::wstring text(member->value.GetString(), member->value.GetStringLength());
-    if (text.find(L'\0') != std::wstring::npos || text.size() >= units) return false;
-    std::wmemcpy(field, text.data(), text.size());
-    return true;
+// Copies a checked text into a UTF-16 field that holds it with its terminator.
+template <size_t units>
+void CopyText(const std::wstring& text, wchar_t (&field)[units]) {
+    std::wmemcpy(field, text.data(), std::min(text.size(), units - 1));
 }
 
-// An absent member counts as 0; a present one must be an integer in range.
-bool ReadInt32(const OrderValue& order, const wchar_t* name, int32_t& value) {
-    auto member = order.FindMember(name);
-    if (member == order.MemberEnd()) {
-        value = 0;
-        return true;
-    }
-    if (!member->value.IsInt()) return false;
-    value = member->value.GetInt();
-    return true;
-}
-
-bool ReadInt64(const OrderValue& order, const wchar_t* name, int64_t& value) {
-    auto member = order.FindMember(name);
-    if (member == order.MemberEnd()) {
-        value = 0;
-        return true;
-    }
-    if (!member->value.IsInt64()) return false;
-    value = member->value.GetInt64();
-    return true;
-}
-
-bool FillPayRecord(const OrderValue& order, SdkPayRecord& record) {
+void FillPayRecord(const OrderFields& order, SdkPayRecord& record) {
+    static_assert(sizeof(SdkPayRecord::orderId) / sizeof(wchar_t) == kOrderIdUnits,
+                  "order id field");
+    static_assert(sizeof(SdkPayRecord::userId) / sizeof(wchar_t) == kUserIdUnits, "user id field");
+    static_assert(sizeof(SdkPayRecord::productId) / sizeof(wchar_t) == kProductIdUnits,
+                  "product id field");
+    static_assert(sizeof(SdkPayRecord::productName) / sizeof(wchar_t) == kProductNameUnits,
+                  "product name field");
     record.size = sizeof(SdkPayRecord);
-    return ReadText(order, L"order_id", record.orderId, std::size(record.orderId)) &&
-           ReadInt32(order, L"money", record.money) && ReadInt64(order, L"time", record.time) &&
-           ReadText(order, L"user_id", record.userId, std::size(record.userId)) &&
-           ReadText(order, L"product_id", record.productId, std::size(record.productId)) &&
-           ReadText(order, L"product_name", record.productName, std::size(record.productName));
+    CopyText(order.orderId, record.orderId);
+    record.money = order.money;
+    record.time = order.time;
+    CopyText(order.userId, record.userId);
+    CopyText(order.productId, record.productId);
+    CopyText(order.productName, record.productName);
 }
 
 // Parses an order given in the ANSI code page. The whole text is converted
 // first: in GBK the second byte of a character may be an ASCII symbol such
 // as the backslash (誠 is D5 5C), which must not be read as JSON syntax.
-// The parser keeps its nesting on the heap, so deep nesting cannot exhaust
-// the stack. False when the text is not JSON; no JSON text holds a NUL,
-// where the parser would stop.
-bool ParseOrder(const std::string& order, OrderDocument& document) {
-    if (order.size() > kMaxOrderBytes || order.find('\0') != std::string::npos) return false;
+bool ParseOrder(const std::string& order, OrderFields& fields) {
+    if (order.size() > kMaxOrderTextBytes || order.find('\0') != std::string::npos) return false;
     const std::wstring text = AnsiToWide(order);
     if (text.empty() != order.empty()) return false;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
-    return !document.HasParseError();
+    return ParseOrderText(text, fields);
 }
 
 }  // namespace
@@ -162,12 +130,10 @@ void LySdkManager::ForgetOrderHost(OrderHost* host) {
 }
 
 int LySdkManager::SubmitOrder(const std::string& order) {
-    OrderDocument document;
-    if (!ParseOrder(order, document) || !document.IsObject() || !document.HasMember(L"order_id")) {
-        return -1;
-    }
+    OrderFields fields;
+    if (!ParseOrder(order, fields)) return -1;
     auto record = std::make_unique<SdkPayRecord>();
-    if (!FillPayRecord(document, *record)) return -1;
+    FillPayRecord(fields, *record);
     if (asyncPay_) asyncPay_(record.get(), &OnPayResult, &OnPayEvent);
     return 0;
 }

@@ -81,6 +81,10 @@ bool StatisticsContext::Report(const std::wstring& event) const {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    // A name look-up still running when the time is up is left to end on its
+    // own: without this, the clean-up waits for it as long as the system's
+    // resolver takes.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     return result == CURLE_OK;

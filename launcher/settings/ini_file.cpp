@@ -26,9 +26,15 @@ bool IniFile::Load(const std::string& path) {
     sections_.clear();
     std::ifstream file(path);
     if (!file.is_open()) return false;
+    Read(file);
+    return true;
+}
+
+void IniFile::Read(std::istream& in) {
+    sections_.clear();
     std::string section;
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(in, line)) {
         if (line.empty()) continue;
         const size_t comment = line.find('#');
         if (comment == 0) continue;
@@ -49,7 +55,6 @@ bool IniFile::Load(const std::string& path) {
         EraseFirst(value, '\n');
         sections_[section][key] = value;
     }
-    return true;
 }
 
 std::string IniFile::GetValue(const std::string& section, const std::string& key,

@@ -5,8 +5,8 @@
 #include <cwchar>
 #include <vector>
 
-#include "settings/encoding.h"
 #include "settings/ini_file.h"
+#include "settings/login_url.h"
 #include "settings/setting_xml.h"
 #include "settings/text_codec.h"
 
@@ -63,16 +63,9 @@ std::wstring GetFileParam() {
 LoginAddress ComposeLoginUrl(const std::wstring& directory) {
     const SettingXml setting = ReadSettingXml(WideToAnsi(directory + L"\\setting.xml"));
     const std::wstring fileParam = GetFileParam();
-    LoginAddress address{setting.loginUrl, setting.blockUrl};
     IniFile ini;
-    if (ini.Load(WideToAnsi(directory + L"\\config.ini"))) {
-        const std::string uid = UrlEncode(ini.GetValue("vesk2", "uid", ""));
-        const std::string suid = UrlEncode(ini.GetValue("vesk2", "filename", ""));
-        const std::string token = UrlEncode(ini.GetValue("vesk2", "token", ""));
-        address.url = FormatNarrow("%s&uid=%s&suid=%s&token=%s", setting.loginUrl.c_str(),
-                                   uid.c_str(), suid.c_str(), token.c_str());
-    } else if (!fileParam.empty()) {
-        address.url += FormatNarrow("?fileparam=%s", Base64Encode(WideToAnsi(fileParam)).c_str());
-    }
-    return address;
+    const bool iniRead = ini.Load(WideToAnsi(directory + L"\\config.ini"));
+    return LoginAddress{
+        ComposeLoginUrlText(setting.loginUrl, iniRead ? &ini : nullptr, WideToAnsi(fileParam)),
+        setting.blockUrl};
 }

@@ -46,9 +46,14 @@ std::string ElementText(const TiXmlElement* element) {
 }  // namespace
 
 SettingXml ReadSettingXml(const std::string& path) {
-    SettingXml result;
     std::string bytes;
-    if (!ReadBoundedFile(path, kMaxSettingXmlBytes, bytes)) return result;
+    if (!ReadBoundedFile(path, kMaxSettingXmlBytes, bytes)) return SettingXml();
+    return ParseSettingXml(bytes);
+}
+
+SettingXml ParseSettingXml(const std::string& bytes) {
+    SettingXml result;
+    if (bytes.size() > kMaxSettingXmlBytes) return result;
     if (XmlNestingDepth(bytes) > kMaxSettingXmlDepth) return result;
     TiXmlDocument document;
     document.Parse(WithLineFeeds(bytes).c_str(), nullptr, TIXML_DEFAULT_ENCODING);

@@ -20,3 +20,6 @@ constexpr size_t kMaxSettingXmlDepth = 32;
 // above, the element is missing or its text does not decrypt. `path` is in the
 // ANSI code page.
 SettingXml ReadSettingXml(const std::string& path);
+
+// The same for the file's bytes.
+SettingXml ParseSettingXml(const std::string& bytes);

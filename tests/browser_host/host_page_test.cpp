@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "../payment/standin_log.h"
 #include "host_fixtures.h"
@@ -69,6 +70,31 @@ TEST_F(HostPayment, TextsThatAreNoOrdersAreRefusedAndTheHostGoesOn) {
     auto records = log.Records();
     ASSERT_EQ(1u, records.size());
     EXPECT_EQ("order-F", records[0].fields["order_id"]);
+    host->CloseHost();
+}
+
+// A user name of lookalikes of JSON syntax reaches the library as itself,
+// each character the ANSI code page cannot hold as its replacement character,
+// and cannot add members to the order.
+TEST_F(HostPayment, LookalikesInAnOrderStayText) {
+    const struct {
+        UINT codePage;
+        const char* userId;
+    } cases[] = {
+        {936, "a＂,＂money＂:1,＂x＂:＂??＼"},
+        {1252, "a?,?money?:1,?x?:?¥??"},
+    };
+    const auto expected = std::find_if(std::begin(cases), std::end(cases),
+                                       [](const auto& c) { return c.codePage == GetACP(); });
+    ASSERT_NE(std::end(cases), expected) << "code page " << GetACP();
+    size_t before = ResultsReported().size();
+    CountedHost* host = OpenHost(first, ServerUrl("/order.html?host=G&lookalike=1"));
+    ASSERT_TRUE(PumpUntil([&] { return ResultsReported().size() == before + 1; }, kPageTimeoutMs));
+    auto records = log.Records();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ("order-G", records[0].fields["order_id"]);
+    EXPECT_EQ("600", records[0].fields["money"]);
+    EXPECT_EQ(expected->userId, records[0].fields["user_id"]);
     host->CloseHost();
 }
 

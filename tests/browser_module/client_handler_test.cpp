@@ -317,6 +317,11 @@ const OrderCase kOrderCases[] = {
      "{\"name\":\"\xd4\xaa\xb1\xa6\"}"},
     {"unrepresentable character",
      [](CefRefPtr<CefListValue> list) { list->SetString(0, L"a\u0e01"); }, "a?"},
+    // Lookalikes are not fitted to another character: yen and won have none
+    // in code page 936.
+    {"lookalikes",
+     [](CefRefPtr<CefListValue> list) { list->SetString(0, L"\uff02\u02ba\u00a5\u20a9\uff3c"); },
+     "\xa3\xa2???\xa3\xdc"},
     {"no argument", [](CefRefPtr<CefListValue>) {}, ""},
     {"null", [](CefRefPtr<CefListValue> list) { list->SetNull(0); }, ""},
     {"bool then text",
@@ -339,6 +344,35 @@ TEST_F(ClientHandlerTest, OrderRequestPostsTheFirstTextInTheAnsiCodePage) {
         EXPECT_TRUE(handler->OnProcessMessageReceived(
             FakeBrowser::Make(1, a.child), FakeFrame::Make(false), PID_RENDERER, message));
         EXPECT_THAT(Posted(a.host), ElementsAre(PostedMessage{WM_WEB_ORDER_REQUEST, 0, c.posted}));
+    }
+}
+
+TEST_F(ClientHandlerTest, OrderTextsOverTheLimitAreNotPassedOn) {
+    const struct {
+        const char* name;
+        std::wstring text;
+        size_t posted;  // bytes of the posted text; 0: nothing posted
+    } cases[] = {
+        {"at the limit", std::wstring(kMaxOrderTextBytes, L'x'), kMaxOrderTextBytes},
+        {"one unit over", std::wstring(kMaxOrderTextBytes + 1, L'x'), 0},
+        {"within in units, over in bytes", std::wstring(kMaxOrderTextBytes / 2 + 1, L'\u5143'), 0},
+        {"at the limit in bytes", std::wstring(kMaxOrderTextBytes / 2, L'\u5143'),
+         kMaxOrderTextBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWithChild a;
+        auto message = CefProcessMessage::Create("CefOderRequest");
+        message->GetArgumentList()->SetString(0, c.text);
+        EXPECT_TRUE(handler->OnProcessMessageReceived(
+            FakeBrowser::Make(1, a.child), FakeFrame::Make(false), PID_RENDERER, message));
+        const auto posted = Posted(a.host);
+        if (c.posted == 0) {
+            EXPECT_THAT(posted, ElementsAre());
+        } else {
+            ASSERT_EQ(1u, posted.size());
+            EXPECT_EQ(c.posted, posted[0].text.size());
+        }
     }
 }
 

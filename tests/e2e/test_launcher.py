@@ -7,6 +7,7 @@ import datetime
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -218,6 +219,10 @@ class LoginWindow(LauncherTest):
 class GameWindow(LauncherTest):
     def test_login_play_pay_and_close(self):
         session = self.session
+        # A payment library that cannot pay, planted in the folder the
+        # launcher starts in: the one beside the program is the one used.
+        shutil.copy(os.path.join(session.build_dir, "payment_without_async_pay", "360Lysdk.dll"),
+                    session.work_dir)
         process, login, game = self.open_game()
         self.assertTrue(wait_until(lambda: not [w for w in session.windows()
                                                 if w["hwnd"] == login["hwnd"]], 10, 0.1),
@@ -431,6 +436,9 @@ class MissingPaymentLibrary(LauncherTest):
         marker = os.path.join(user, "Pinnace", "cache", "pinnlogin", ".cef-standin-engine-done")
         if os.path.exists(marker):
             os.remove(marker)
+        # A working payment library in the folder the launcher starts in is
+        # not looked at either: it would record its init.
+        shutil.copy(os.path.join(session.bin_dir, "360Lysdk.dll"), session.work_dir)
         process = self.launch(bin_dir=bin_copy)
         box = session.wait_for_window(cls="#32770", visible=True, timeout=60)
         self.assertIsNotNone(box, "no failure box")
@@ -446,6 +454,8 @@ class MissingPaymentLibrary(LauncherTest):
         self.assert_nothing_left()
         self.assertFalse(os.path.exists(marker), "the runtime was not shut down")
         self.assertEqual(session.page_requests(), [])
+        self.assertFalse(os.path.exists(process.payment_records),
+                         "the library in the start folder was loaded")
 
 
 class SubProcess(LauncherTest):

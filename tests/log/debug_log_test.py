@@ -173,11 +173,22 @@ class DebugLogTest(unittest.TestCase):
         self.check_lines(self.read_log(self.cwd, names), EXPECTED + EXPECTED[:1])
         self.assertEqual(os.listdir(self.documents), [])
 
-    def test_probe_file_is_replaced_and_removed(self):
-        with open(os.path.join(self.cwd, "debug.txt"), "w") as f:
-            f.write("left over")
+    def test_a_file_named_like_the_probe_is_kept_as_it_was(self):
+        # Somebody's notes under the probe's name: the probe still finds the
+        # folder writable, and leaves the file's contents and times alone.
+        notes = os.path.join(self.cwd, "debug.txt")
+        with open(notes, "wb") as f:
+            f.write(b"operator's notes\r\n")
+        os.utime(notes, ns=(1_500_000_000_000_000_000, 1_600_000_000_000_000_000))
+        before = os.stat(notes)
         _, names = self.run_today(CALLS)
-        self.assertNotIn("debug.txt", os.listdir(self.cwd))
+        after = os.stat(notes)
+        with open(notes, "rb") as f:
+            self.assertEqual(f.read(), b"operator's notes\r\n")
+        self.assertEqual((after.st_mtime_ns, after.st_atime_ns, after.st_ctime_ns, after.st_ino),
+                         (before.st_mtime_ns, before.st_atime_ns, before.st_ctime_ns, before.st_ino))
+        self.assertEqual(sorted(n for n in os.listdir(self.cwd) if not n.endswith(".log")),
+                         ["debug.txt"])
         self.check_lines(self.read_log(self.cwd, names))
 
     def test_unwritable_folder_falls_back_to_console_user_documents(self):
