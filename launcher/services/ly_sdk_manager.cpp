@@ -6,7 +6,7 @@
 #include <iterator>
 #include <memory>
 
-#include "settings/text_codec.h"
+#include "text/text_codec.h"
 
 namespace {
 
