@@ -45,7 +45,8 @@ target_compile_options(cef_headers INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-include 
 # warnings are not ours, compiled in unity batches (each batch one compiler
 # run over many files that include the same headers). The files are thin
 # glue between CEF's C API and its C++ classes, without loops or arithmetic
-# to speak of: at -O1 they compile in 30 to 40 % less time than at -O2.
+# to speak of, so they are built at -O1, which compiles them much faster than
+# -O2 (README).
 function(cef_third_party_target target)
     hlvn_unharden(${target})
     target_compile_options(${target} PRIVATE -w -O1)

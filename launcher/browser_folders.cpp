@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "settings/text_codec.h"
+#include "text/text_codec.h"
 
 namespace {
 

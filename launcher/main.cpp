@@ -8,12 +8,12 @@
 
 #include "browser_folders.h"
 #include "cef_browser_object.h"
-#include "crash_handler.h"
-#include "debug_log.h"
+#include "diagnostics/crash_handler.h"
+#include "diagnostics/debug_log.h"
+#include "diagnostics/startup_trace.h"
 #include "services/payment_steps.h"
 #include "skin/message_loop.h"
 #include "skin/skin_package.h"
-#include "startup_trace.h"
 #include "windows/login_dialog.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test of the x86_64 build tree, three at a time: at most one that
 # uses the display per test lane, the others beside them (see
-# cmake/Testing.cmake). The tests mostly wait on Wine and the engine, so a
+# cmake/WineLanes.cmake). The tests mostly wait on Wine and the engine, so a
 # third one fits beside the two lanes on two cores. A test that drives the
 # engine, windows or input (label "display") and fails is run once more and
 # counts as passed if it passes then; any other failure fails the run. Tests

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "services/order_text.h"
-#include "settings/text_codec.h"
+#include "text/text_codec.h"
 #include "web_messages.h"
 
 namespace {

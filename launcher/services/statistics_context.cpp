@@ -11,9 +11,10 @@
 
 #include <curl/curl.h>
 
-#include "settings/machine_id.h"
+#include "endpoints.h"
+#include "identity/machine_id.h"
 #include "settings/registry_key.h"
-#include "settings/text_codec.h"
+#include "text/text_codec.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "services/statistics_tool.h"
 
+#include "diagnostics/startup_trace.h"
 #include "services/statistics_context.h"
 #include "settings/registry_key.h"
-#include "startup_trace.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "settings/login_url.h"
 
-#include "settings/encoding.h"
 #include "settings/ini_file.h"
+#include "text/encoding.h"
 
 std::string ComposeLoginUrlText(const std::string& loginUrl, const IniFile* ini,
                                 const std::string& fileParam) {

@@ -1,6 +1,7 @@
 #include "settings/registry_key.h"
 
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 constexpr DWORD kDwordBufferBytes = 1040;
 constexpr DWORD kStringWindowBytes = 260;
 constexpr DWORD kStringBufferBytes = 520;
+constexpr size_t kBoundedTextUnits = 260;
 
 // Closes the key when the call that opened it returns.
 class OpenKey {
@@ -72,6 +74,26 @@ LONG RegistryKey::ReadString(const std::wstring& subKey, const std::wstring& nam
     text.assign(data, units);
     type = valueType;
     return error;
+}
+
+LONG RegistryKey::ReadBoundedText(const std::wstring& subKey, const std::wstring& name,
+                                  REGSAM access, std::wstring& text) const {
+    OpenKey key;
+    LONG error = RegOpenKeyExW(root_, subKey.c_str(), 0, access, key.out());
+    if (error != ERROR_SUCCESS) return error;
+    DWORD size = 0;
+    error = RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, &size);
+    if (error != ERROR_SUCCESS) return error;
+    std::vector<wchar_t> buffer(kBoundedTextUnits, L'\0');
+    size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+    error = RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(buffer.data()), &size);
+    const size_t length = wcsnlen(buffer.data(), buffer.size());
+    // Text that fills the buffer without a terminator is longer than it may
+    // be and counts as unreadable, like text the buffer cannot hold.
+    text = (error == ERROR_SUCCESS && length < buffer.size()) ? std::wstring(buffer.data(), length)
+                                                              : std::wstring();
+    return ERROR_SUCCESS;
 }
 
 LONG RegistryKey::WriteDword(const std::wstring& subKey, const std::wstring& name,

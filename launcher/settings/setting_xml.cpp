@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "settings/crypto.h"
 #include "settings/xml_nesting.h"
+#include "text/crypto.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "skin/button.h"
 #include "skin/gif_anim.h"
 #include "skin/label.h"
-#include "skin/utf8.h"
 #include "skin/vertical_layout.h"
 
 #include <tinyxml.h>
@@ -12,6 +11,15 @@
 
 namespace skin {
 namespace {
+
+// Markup text is UTF-8; invalid sequences become U+FFFD.
+std::wstring Utf8ToWide(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
 
 std::unique_ptr<Control> MakeControl(const std::string& kind) {
     if (kind == "VerticalLayout") return std::make_unique<VerticalLayout>();

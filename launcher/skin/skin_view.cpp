@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "startup_trace.h"
+#include "diagnostics/startup_trace.h"
 
 namespace skin {
 namespace {

@@ -1,6 +1,7 @@
 #include "windows/base_window.h"
 
-#include "skin/utf8.h"
+#include "endpoints.h"
+#include "text/text_codec.h"
 #include "web_messages.h"
 
 #include <shellapi.h>
@@ -28,7 +29,7 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 // open files through it.
 void OpenInSystemBrowser(const std::string& url) {
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) return;
-    ShellExecuteW(nullptr, L"open", skin::Utf8ToWide(url).c_str(), nullptr, nullptr, SW_SHOW);
+    ShellExecuteW(nullptr, L"open", Utf8ToWide(url).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
 BOOL CALLBACK RaiseIfOwnedBy(HWND window, LPARAM owner) {

@@ -1,7 +1,7 @@
 #include "windows/browser_dlg.h"
 
+#include "diagnostics/startup_trace.h"
 #include "services/ly_sdk_manager.h"
-#include "startup_trace.h"
 #include "web_messages.h"
 
 #include <utility>

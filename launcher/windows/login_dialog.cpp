@@ -2,10 +2,11 @@
 
 #include <vector>
 
+#include "diagnostics/startup_trace.h"
+#include "endpoints.h"
 #include "services/statistics_tool.h"
 #include "settings/launch_settings.h"
 #include "skin/gif_anim.h"
-#include "startup_trace.h"
 #include "web_messages.h"
 #include "windows/browser_dlg.h"
 #include "windows/game_dialog.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cef_browser_object.h"
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 
 int main(int argc, char** argv) {
     InstallCrashHandler();

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cef_browser_object.h"
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 
 int main(int argc, char** argv) {
     InstallCrashHandler();

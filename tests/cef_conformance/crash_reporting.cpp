@@ -2,7 +2,7 @@
 // the program's statics are made, before main and any other thread, so a
 // fault on any thread of either process (browser or renderer) ends it at once
 // with the fault named, never held by Wine's crash handling.
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 
 namespace {
 

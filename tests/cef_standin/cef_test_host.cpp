@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 #include "probe_exit.h"
 #include "include/cef_app.h"
 #include "test_app.h"

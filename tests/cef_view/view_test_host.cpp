@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 #include "include/cef_app.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 #include "probe_exit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "connection_keys.h"
-#include "settings/mac_address.h"
+#include "identity/mac_address.h"
 
 namespace {
 

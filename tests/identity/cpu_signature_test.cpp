@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/cpu_signature.h"
+#include "identity/cpu_signature.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "identity/machine_id.h"
 #include "services/statistics_context.h"
-#include "settings/machine_id.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cwchar>
 #include <string>
 
-#include "settings/machine_id.h"
-#include "settings/cpu_signature.h"
-#include "settings/mac_address.h"
-#include "settings/system_uuid.h"
+#include "identity/machine_id.h"
+#include "identity/cpu_signature.h"
+#include "identity/mac_address.h"
+#include "identity/system_uuid.h"
 
 namespace {
 

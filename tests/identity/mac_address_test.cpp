@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "connection_keys.h"
-#include "settings/mac_address.h"
+#include "identity/mac_address.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "settings/system_uuid.h"
+#include "identity/system_uuid.h"
 
 namespace {
 

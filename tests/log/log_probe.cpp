@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "crash_handler.h"
-#include "debug_log.h"
+#include "diagnostics/crash_handler.h"
+#include "diagnostics/debug_log.h"
 #include "probe_exit.h"
 
 namespace {

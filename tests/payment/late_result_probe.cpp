@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 #include "probe_exit.h"
 #include "services/ly_sdk_manager.h"
 

@@ -9,8 +9,8 @@
 
 #include "generated_settings.h"
 #include "probe_exit.h"
-#include "settings/text_codec.h"
 #include "test_registry.h"
+#include "text/text_codec.h"
 
 namespace {
 

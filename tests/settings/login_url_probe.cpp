@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 #include "probe_exit.h"
 #include "settings/launch_settings.h"
 

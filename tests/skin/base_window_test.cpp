@@ -1,3 +1,4 @@
+#include "endpoints.h"
 #include "freed_tracker.h"
 #include "probe_exit.h"
 #include "shell_recorder.h"

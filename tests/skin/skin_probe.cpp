@@ -6,7 +6,7 @@
 //   show-login      the login layout centred; ends on a click of btnClose
 // The show modes print "ready <left> <top>" once shown and "click <name>" per
 // click, and end with kProbeDone.
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 #include "probe_exit.h"
 #include "skin/message_loop.h"
 #include "test_window.h"

@@ -12,7 +12,7 @@ import time
 
 BIN = os.environ["HLVN_BIN_DIR"]
 BUILD = os.environ["HLVN_BUILD_DIR"]
-IMAGES = os.path.join(BUILD, "launcher", "windows", "skin_package", "images")
+IMAGES = os.path.join(BUILD, "launcher", "resources", "images")
 SHOTS = os.path.join(BUILD, "tests", "skin")
 # The probe's exit code for a clean end (tests/support/probe_exit.h).
 PROBE_DONE = 42

@@ -6,9 +6,10 @@
 #include <ctime>
 #include <string>
 
+#include "endpoints.h"
+#include "identity/machine_id.h"
 #include "server_log.h"
 #include "services/statistics_tool.h"
-#include "settings/machine_id.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/crypto.h"
+#include "text/crypto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/text_codec.h"
+#include "text/text_codec.h"
 
 #include <windows.h>
 
@@ -23,6 +23,14 @@ TEST(TextCodec, AnsiRoundTrip) {
 TEST(TextCodec, WideToUtf8) {
     EXPECT_EQ(WideToUtf8(kNihao + L"-1"), kNihaoUtf8 + "-1");
     EXPECT_EQ(WideToUtf8(L"\U0001F600"), "\xF0\x9F\x98\x80");
+}
+
+TEST(TextCodec, Utf8ToWide) {
+    EXPECT_EQ(Utf8ToWide(kNihaoUtf8 + "-1"), kNihao + L"-1");
+    EXPECT_EQ(Utf8ToWide("\xF0\x9F\x98\x80"), L"\U0001F600");
+    EXPECT_EQ(Utf8ToWide("a\xFF!"), L"a\uFFFD!");
+    EXPECT_EQ(Utf8ToWide(""), L"");
+    EXPECT_EQ(Utf8ToWide(std::string("ab\0cd", 5)), L"ab");
 }
 
 TEST(TextCodec, EmptyAndEmbeddedNul) {

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "identity/machine_id.h"
 #include "services/statistics_context.h"
-#include "settings/machine_id.h"
-#include "settings/text_codec.h"
+#include "text/text_codec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "crash_handler.h"
+#include "diagnostics/crash_handler.h"
 
 #include <windows.h>
 #include <dbghelp.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "debug_log.h"
+#include "diagnostics/debug_log.h"
 
 namespace {
 

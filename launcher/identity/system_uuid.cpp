@@ -1,4 +1,4 @@
-#include "settings/system_uuid.h"
+#include "identity/system_uuid.h"
 
 #include <objbase.h>
 #include <wbemidl.h>

@@ -1,10 +1,10 @@
-#include "settings/machine_id.h"
+#include "identity/machine_id.h"
 
-#include "settings/cpu_signature.h"
-#include "settings/crypto.h"
-#include "settings/mac_address.h"
-#include "settings/system_uuid.h"
-#include "settings/text_codec.h"
+#include "identity/cpu_signature.h"
+#include "identity/mac_address.h"
+#include "identity/system_uuid.h"
+#include "text/crypto.h"
+#include "text/text_codec.h"
 
 std::wstring ComposeIdentityText(const std::wstring& uuid, const std::wstring& mac,
                                  const std::wstring& cpu) {

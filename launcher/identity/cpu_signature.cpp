@@ -1,8 +1,8 @@
-#include "settings/cpu_signature.h"
+#include "identity/cpu_signature.h"
 
 #include <intrin.h>
 
-#include "settings/text_codec.h"
+#include "text/text_codec.h"
 
 namespace {
 

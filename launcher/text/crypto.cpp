@@ -1,4 +1,4 @@
-#include "settings/crypto.h"
+#include "text/crypto.h"
 
 #include <openssl/evp.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "settings/encoding.h"
+#include "text/encoding.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "debug_log.h"
+#include "diagnostics/debug_log.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -7,7 +7,7 @@
 
 #include <iostream>
 
-#include "debug_log_format.h"
+#include "diagnostics/debug_log_format.h"
 
 namespace {
 

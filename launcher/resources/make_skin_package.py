@@ -19,7 +19,7 @@ GAME_CLOSE_STATES = {"": "#333333", "_hover": "#c0392b", "_pushed": "#8e2417"}
 def convert(*args):
     """Runs ImageMagick; the last argument is the output. PNG files are written
     as 8-bit RGBA: ImageMagick's gradients and drawing would give 16 bits per
-    channel, which the launcher's decoder converts at 2.5 times the cost."""
+    channel, which the launcher's decoder converts at a much higher cost."""
     *inputs, output = args
     if output.endswith(".png"):
         output = "PNG32:" + output

@@ -1,4 +1,4 @@
-#include "debug_log_format.h"
+#include "diagnostics/debug_log_format.h"
 
 #include <cstdio>
 

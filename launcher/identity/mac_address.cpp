@@ -1,10 +1,10 @@
-#include "settings/mac_address.h"
+#include "identity/mac_address.h"
 
 #include <map>
 #include <vector>
 
 #include "settings/registry_key.h"
-#include "settings/text_codec.h"
+#include "text/text_codec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/text_codec.h"
+#include "text/text_codec.h"
 
 #include <windows.h>
 
@@ -37,6 +37,8 @@ std::wstring AnsiToWide(const std::string& text) { return NarrowToWide(CP_ACP, t
 std::string WideToAnsi(const std::wstring& text) { return WideToNarrow(CP_ACP, text); }
 
 std::string WideToUtf8(const std::wstring& text) { return WideToNarrow(CP_UTF8, text); }
+
+std::wstring Utf8ToWide(const std::string& text) { return NarrowToWide(CP_UTF8, text); }
 
 // The CRT's underscore functions keep Microsoft's meaning of "%s" in wide
 // formats (a wide string), whatever printf flavour the toolchain selects.

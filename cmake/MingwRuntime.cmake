@@ -1,10 +1,10 @@
-# The mingw C++ runtime DLLs sit beside every program, so the launcher and the
-# browser module share one runtime heap and one std::string layout. GCC's own
-# DLL is named after the target's exception handling: SEH on x86_64, DWARF-2
-# on i686. They are copied without their debug sections, which are part of
-# the loaded image (19 MB of libstdc++'s 21), and with page-aligned sections
-# in the file like every image of the build: Wine reads an image whose
-# sections are not page-aligned in the file into private memory.
+# The MinGW C++ run-time DLLs sit beside every program, so the launcher and
+# the browser module share one run-time heap and one std::string layout. GCC's
+# own DLL is named after the target's exception handling: SEH on x86_64,
+# DWARF-2 on i686. They are copied without their debug sections, which would
+# otherwise be part of the loaded image and most of libstdc++'s size, and with
+# page-aligned sections in the file like every image of the build: Wine reads
+# an image whose sections are not page-aligned in the file into private memory.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(gcc_dll libgcc_s_seh-1.dll)
 else()

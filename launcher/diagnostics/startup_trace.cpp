@@ -1,4 +1,4 @@
-#include "startup_trace.h"
+#include "diagnostics/startup_trace.h"
 
 #include <windows.h>
 
