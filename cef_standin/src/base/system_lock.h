@@ -1,8 +1,7 @@
 // A mutex and a condition variable of the system's own (slim reader/writer
 // lock and CONDITION_VARIABLE), used like their std:: namesakes. The
 // toolchain's std::condition_variable waits on winpthreads semaphores, which
-// under Wine are wine-server calls: a wake-up and its answer between two
-// threads took 238 microseconds, against 25 with these.
+// under Wine are wine-server calls; these wake a waiting thread without one.
 #ifndef CEF_STANDIN_SRC_BASE_SYSTEM_LOCK_H_
 #define CEF_STANDIN_SRC_BASE_SYSTEM_LOCK_H_
 

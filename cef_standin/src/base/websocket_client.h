@@ -3,10 +3,10 @@
 // under Wine 8 loses and repeats messages when many arrive together, so the
 // DevTools connection speaks the protocol itself.
 //
-// Under Wine every send and recv is a round trip to the wine server, which
-// is what a request's interception waited on most. So bytes are read in
-// large blocks and split into messages here, and frames are written by a
-// thread of the client's own that sends everything queued in one call.
+// Under Wine every send and recv is a round trip to the wine server, so
+// bytes are read in large blocks and split into messages here, and frames
+// are written by a thread of the client's own that sends everything queued
+// in one call.
 #ifndef CEF_STANDIN_SRC_BASE_WEBSOCKET_CLIENT_H_
 #define CEF_STANDIN_SRC_BASE_WEBSOCKET_CLIENT_H_
 
