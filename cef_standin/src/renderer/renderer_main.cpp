@@ -19,7 +19,6 @@
 #include "renderer/v8_impl.h"
 #include "renderer/v8_stack_trace.h"
 
-#include <atomic>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -73,7 +72,6 @@ class RendererProcess {
 };
 
 RendererProcess* g_process = nullptr;
-std::atomic<DWORD> g_renderer_thread{0};
 
 class RendererFrame : public FrameDefaults {
   public:
@@ -483,15 +481,9 @@ int RunSubProcess(CefRefPtr<CefApp> app) {
     if (!channel.Connect(command_line->GetSwitchValue("cef-standin-pipe").ToWString())) return 1;
     RendererProcess process(channel, app ? app->GetRenderProcessHandler() : nullptr);
     g_process = &process;
-    g_renderer_thread = GetCurrentThreadId();
     const int exit_code = process.Run();
-    g_renderer_thread = 0;
     g_process = nullptr;
     return exit_code;
-}
-
-bool IsRendererThread() {
-    return g_renderer_thread != 0 && g_renderer_thread == GetCurrentThreadId();
 }
 
 }  // namespace cef_standin

@@ -10,9 +10,6 @@ namespace cef_standin {
 // end and returns its exit code; otherwise returns -1 at once.
 int RunSubProcess(CefRefPtr<CefApp> app);
 
-// True on the thread that runs the renderer process's work.
-bool IsRendererThread();
-
 }  // namespace cef_standin
 
 #endif  // CEF_STANDIN_SRC_RENDERER_RENDERER_MAIN_H_
