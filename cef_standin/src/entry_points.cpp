@@ -1,9 +1,9 @@
 // The runtime's process-wide entry points and browser creation.
-#include "browser_impl.h"
+#include "browser/browser_impl.h"
+#include "browser/runtime.h"
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
-#include "renderer_main.h"
-#include "runtime.h"
+#include "renderer/renderer_main.h"
 
 int CefExecuteProcess(const CefMainArgs&, CefRefPtr<CefApp> application, void*) {
     return cef_standin::RunSubProcess(application);

@@ -3,8 +3,8 @@
 // run its loop.
 #include <windows.h>
 
+#include "browser/runtime.h"
 #include "include/cef_app.h"
-#include "runtime.h"
 
 namespace {
 

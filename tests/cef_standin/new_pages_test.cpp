@@ -1,6 +1,6 @@
 // The bookkeeping of new page targets: pairing with the requests that opened
 // them whatever order the engine reports them in, held documents, claims.
-#include "new_pages.h"
+#include "browser/new_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The runtime's task threads: delayed tasks run after the tasks posted before
 // their time comes, in the order they were posted; stopping drops delayed
 // tasks that are not due; an adopted UI thread runs its loop until Quit.
-#include "task_thread.h"
+#include "base/task_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "system_lock.h"
+#include "base/system_lock.h"
 
 namespace cef_standin {
 namespace {

@@ -1,7 +1,7 @@
 // Process-message arguments on the pipe between the processes: every kind of
 // value CEF's lists hold comes back equal, nested dictionaries and binaries
 // included; a sent list gives up its entries.
-#include "values.h"
+#include "common/values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The view's picture decoder against WIC's own conversion of the same
 // pictures to 32-bit BGRA, pixel for pixel.
-#include "view_frame.h"
+#include "view/view_frame.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>

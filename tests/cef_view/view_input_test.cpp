@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "view_input.h"
+#include "view/view_input.h"
 
 namespace {
 

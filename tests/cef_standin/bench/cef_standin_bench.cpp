@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "devtools_connection.h"
-#include "engine_process.h"
+#include "base/json_text.h"
+#include "engine/devtools_connection.h"
+#include "engine/engine_process.h"
+#include "include/base/cef_callback.h"
 #include "include/cef_app.h"
 #include "include/cef_client.h"
-#include "include/base/cef_callback.h"
 #include "include/wrapper/cef_closure_task.h"
-#include "json_text.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e", "bench"))
 from engine_cold_load import ENGINE_SWITCHES, engine_path  # noqa: E402
 
-# The stand-in's screencast settings (cef_standin/src/view_screencast.cpp).
+# The stand-in's screencast settings (cef_standin/src/view/view_screencast.cpp).
 SCREENCAST = {"format": "jpeg", "quality": 60, "everyNthFrame": 1}
 LOAD_SECONDS = 3
 

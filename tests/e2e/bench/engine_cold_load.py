@@ -1,6 +1,6 @@
 """The plain engine's cold start to the first load of a page: Debian's
 headless chromium, the engine behind the browser runtime stand-in, started
-with the switches the stand-in always gives it (cef_standin/src/runtime.cpp)
+with the switches the stand-in always gives it (cef_standin/src/browser/runtime.cpp)
 and a new empty profile, told to print the page's DOM once the page has
 loaded (--dump-dom). Measured from starting it to the first byte of that DOM.
 --remote-debugging-port is left out: with it the engine never prints the DOM.
