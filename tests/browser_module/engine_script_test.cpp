@@ -22,7 +22,7 @@ TEST_P(EngineExternalCall, PostsTheFirstTextArgumentAndReturnsTrue) {
     ASSERT_TRUE(page.loaded());
 
     EXPECT_EQ(page.Ask(c.function), c.expected);
-    const auto returned = page.host.WaitFor(WM_WEB_ORDER_REQUEST, 2);
+    const auto returned = page.host.WaitFor(WM_WEB_ORDER_REQUEST, 2, kEngineWaitMs);
     ASSERT_TRUE(returned);
     EXPECT_EQ(returned->text, "returned:true");
     EXPECT_EQ(returned->lParam, 0);
