@@ -104,7 +104,17 @@ class HostOrders : public ::testing::Test {
     TestOwner second;
 };
 
-class HostOrdersFrom : public HostOrders, public ::testing::WithParamInterface<OrderSource> {};
+class HostOrdersFrom : public HostOrders, public ::testing::WithParamInterface<OrderSource> {
+  protected:
+    // A host for owner, tagged, whose order the payment library has taken and
+    // answers late (lateAnswerMs); null when the order was not taken.
+    CountedHost* OrderAnsweredLate(const TestOwner& owner, char tag) {
+        const OrderSource& source = GetParam();
+        ScopedVariable delay(L"LYSDK_STANDIN_DELAY_MS", std::to_wstring(source.lateAnswerMs));
+        CountedHost* host = source.order(owner, tag);
+        return WaitForPaid(OrderId(tag)) ? host : nullptr;
+    }
+};
 
 TEST_P(HostOrdersFrom, OrderingHostReceivesTheAnswer) {
     const OrderSource& source = GetParam();
@@ -130,13 +140,9 @@ TEST_P(HostOrdersFrom, OrderingHostReceivesTheAnswer) {
 
 TEST_P(HostOrdersFrom, EveryResultGoesToTheHostOfTheLatestOrder) {
     const OrderSource& source = GetParam();
-    CountedHost* early = nullptr;
-    {
-        // The first order's answer comes late, once the second host has ordered.
-        ScopedVariable delay(L"LYSDK_STANDIN_DELAY_MS", std::to_wstring(source.lateAnswerMs));
-        early = source.order(first, 'A');
-        ASSERT_TRUE(WaitForPaid(OrderId('A')));
-    }
+    // The first order's answer comes late, once the second host has ordered.
+    CountedHost* early = OrderAnsweredLate(first, 'A');
+    ASSERT_TRUE(early);
     CountedHost* late = source.order(second, 'B');
     ASSERT_TRUE(WaitForPaid(OrderId('B')));
     ASSERT_TRUE(WaitForResults(2));
@@ -151,12 +157,8 @@ TEST_P(HostOrdersFrom, EveryResultGoesToTheHostOfTheLatestOrder) {
 
 TEST_P(HostOrdersFrom, ClosedOrderHostIsForgotten) {
     const OrderSource& source = GetParam();
-    CountedHost* closing = nullptr;
-    {
-        ScopedVariable delay(L"LYSDK_STANDIN_DELAY_MS", std::to_wstring(source.lateAnswerMs));
-        closing = source.order(first, 'A');
-        ASSERT_TRUE(WaitForPaid(OrderId('A')));
-    }
+    CountedHost* closing = OrderAnsweredLate(first, 'A');
+    ASSERT_TRUE(closing);
     closing->CloseHost();
     ASSERT_TRUE(PumpUntil([] { return CountedHost::Live() == 0; }, 10000));
     // The answer to the closed host's order arrives while no host has ordered.
