@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "allocation_tracker.h"
+#include "encoded_text.h"
 #include "host_fixtures.h"
 #include "message_pump.h"
 #include "server_log.h"

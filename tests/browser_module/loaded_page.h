@@ -33,6 +33,3 @@ class LoadedPage {
   private:
     bool ready = false;
 };
-
-// Text in the ANSI code page, as order requests carry it.
-std::string Ansi(const std::wstring& text);

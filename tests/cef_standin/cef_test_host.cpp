@@ -1,5 +1,5 @@
-// The runtime as the runtime's test host starts it; the host is also, for
-// the lifecycle script, a program of --host-mode runs.
+// How the runtime's test host starts the runtime, and the --host-mode runs
+// that the lifecycle script (process_lifecycle_test.py) drives.
 #include <windows.h>
 
 #include <cstdio>

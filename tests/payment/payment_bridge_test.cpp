@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "encoded_text.h"
 #include "message_box_closer.h"
 #include "message_pump.h"
 #include "probe_exit.h"

@@ -30,7 +30,7 @@ struct Record {
         WPARAM wParam;
         LPARAM lParam;
         std::string text;
-        bool watched;  // a payload, watched until it is deleted
+        bool watched;  // its text payload is watched until it is deleted
     };
     std::vector<Call> hostCalls;
     std::vector<WPARAM> timers;

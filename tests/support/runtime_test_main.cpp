@@ -10,6 +10,7 @@
 #include <string>
 
 #include "crash_handler.h"
+#include "encoded_text.h"
 #include "runtime_test_host.h"
 
 namespace {
@@ -26,15 +27,6 @@ std::wstring ProfileFolder() {
     return std::wstring(temp) + name + L"-" + std::to_wstring(GetCurrentProcessId());
 }
 
-std::string Utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
-}
-
 void RemoveFolder(const std::wstring& folder) {
     const std::wstring from = folder + L'\0';
     SHFILEOPSTRUCTW operation{};
@@ -46,7 +38,7 @@ void RemoveFolder(const std::wstring& folder) {
 
 class RuntimeEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override { ASSERT_TRUE(StartTestRuntime(Utf8(profile_))); }
+    void SetUp() override { ASSERT_TRUE(StartTestRuntime(Encode(profile_, CP_UTF8))); }
     void TearDown() override {
         StopTestRuntime();
         RemoveFolder(profile_);
