@@ -2,7 +2,6 @@
 // reach the window as posted messages, as its browser host forwards them, so
 // posting them together puts them in the queue in the same moment.
 #include <gtest/gtest.h>
-#include <objbase.h>
 #include <windows.h>
 
 #include <string>
@@ -16,13 +15,6 @@ namespace {
 constexpr wchar_t kTitle[] = L"Halvane";
 constexpr wchar_t kClass[] = L"MainWndClass";
 constexpr DWORD kTimeoutMs = 30000;
-
-class ComEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
 
 // A visible window of this thread titled and classed as the login and game
 // windows are, other than `other`; null if there is none.

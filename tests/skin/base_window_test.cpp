@@ -7,7 +7,6 @@
 #include "windows/base_window.h"
 
 #include <gtest/gtest.h>
-#include <objbase.h>
 #include <windows.h>
 
 #include <memory>
@@ -15,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-class ComEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
 
 // What a window told its test, kept outside the window object, which deletes itself.
 struct Record {

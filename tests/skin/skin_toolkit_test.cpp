@@ -9,20 +9,12 @@
 #include "test_window.h"
 
 #include <gtest/gtest.h>
-#include <objbase.h>
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
 namespace {
-
-class ComEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
 
 // Destroys the window of a test window when the test ends.
 struct WindowCloser {
