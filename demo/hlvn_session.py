@@ -17,8 +17,11 @@ import time
 from urllib.parse import parse_qs, urlsplit
 
 SOURCE_DIR = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "support"))
+from harness import cache_value, screenshot, wait_until  # noqa: E402
+from pagesrv import Server  # noqa: E402
+
 DEMO_DIR = os.path.join(SOURCE_DIR, "demo")
-PAGE_SERVER = os.path.join(SOURCE_DIR, "tests", "support", "pagesrv.py")
 WINE_SESSION = os.path.join(SOURCE_DIR, "tools", "wine-session.sh")
 
 TITLE = "Halvane"
@@ -31,73 +34,12 @@ LOGIN_BUTTON = (365, 180)
 BUY_BUTTON = (140, 70)
 
 
-def cache_value(build_dir, name):
-    with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as cache:
-        for line in cache:
-            if line.startswith(name + ":"):
-                return line.split("=", 1)[1].strip()
-    return ""
-
-
 def loopback_port(url):
     """Port of a https://127.0.0.1:PORT/ address, or None for any other address."""
     parts = urlsplit(url)
     if parts.scheme == "https" and parts.hostname == "127.0.0.1" and parts.port:
         return parts.port
     return None
-
-
-def wait_until(condition, timeout, interval=0.1):
-    """Polls condition until it gives a true value (returned) or timeout passes (None)."""
-    deadline = time.time() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.time() > deadline:
-            return None
-        time.sleep(interval)
-
-
-class Server:
-    """One loopback pagesrv.py serving a folder, with its JSON-lines request log."""
-
-    def __init__(self, root, log, port=0, tls=False, answer_delay_ms=0):
-        self.log = log
-        port_file = log + ".port"
-        for stale in (log, port_file):
-            if os.path.exists(stale):
-                os.remove(stale)
-        command = [sys.executable, PAGE_SERVER, "--root", root, "--log", log,
-                   "--port", str(port), "--port-file", port_file]
-        if tls:
-            command.append("--tls")
-        if answer_delay_ms:
-            command += ["--answer-delay-ms", str(answer_delay_ms)]
-        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
-        if not wait_until(lambda: os.path.exists(port_file) or self.process.poll() is not None, 20):
-            self.stop()
-            raise RuntimeError("page server did not start")
-        if self.process.poll() is not None:
-            raise RuntimeError(f"page server could not listen on port {port}")
-        with open(port_file) as f:
-            self.port = int(f.read())
-        self.base = f"{'https' if tls else 'http'}://127.0.0.1:{self.port}"
-
-    def requests(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log, encoding="utf-8") as f:
-            return [json.loads(line) for line in f if line.strip()]
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGINT)
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
 
 
 def header(request, name):
@@ -339,9 +281,7 @@ class Session:
         self.xdotool("key", combo)
 
     def screenshot(self, path):
-        subprocess.run(["import", "-window", "root", "-display", self.env["DISPLAY"], path],
-                       env=self.env, capture_output=True)
-        return path
+        return screenshot(path, self.env["DISPLAY"])
 
     # -- waiting ------------------------------------------------------------
 
@@ -355,7 +295,16 @@ class Session:
         return found[0] if found else None
 
     def stop(self):
-        """Ends every launcher started here, with whatever it started."""
+        """Ends every launcher started here, with whatever it started, and the
+        servers."""
+        self.end_launchers()
+        for server in (self.site, self.statistics):
+            if server:
+                server.stop()
+
+    def end_launchers(self):
+        """Ends every launcher started here that still runs, with whatever it
+        started."""
         for process in self.processes:
             for sig in (signal.SIGTERM, signal.SIGKILL):
                 try:
@@ -367,9 +316,6 @@ class Session:
                 except subprocess.TimeoutExpired:
                     continue
         self.stop_engines()
-        for server in (self.site, self.statistics):
-            if server:
-                server.stop()
 
     def engine_processes(self):
         """Linux processes of the browser engine started for this prefix: their

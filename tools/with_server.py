@@ -7,13 +7,11 @@ the command ends; the command's exit code is returned.
 """
 import argparse
 import os
-import signal
 import subprocess
 import sys
-import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SERVER = os.path.join(HERE, "..", "tests", "support", "pagesrv.py")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+from pagesrv import Server  # noqa: E402
 
 
 def main():
@@ -29,36 +27,17 @@ def main():
     work = os.path.join(os.environ.get("HLVN_BUILD_DIR", "/tmp"), "test-servers", args.name)
     os.makedirs(work, exist_ok=True)
     log = os.path.join(work, "requests.jsonl")
-    port_file = os.path.join(work, "port")
-    for stale in (log, port_file):
-        if os.path.exists(stale):
-            os.remove(stale)
-
-    server_cmd = [sys.executable, SERVER, "--root", args.root, "--log", log,
-                  "--port", str(args.port), "--port-file", port_file]
-    if args.tls:
-        server_cmd.append("--tls")
-    server = subprocess.Popen(server_cmd, stdout=subprocess.DEVNULL)
     try:
-        deadline = time.time() + 20
-        while not os.path.exists(port_file):
-            if server.poll() is not None or time.time() > deadline:
-                print("test server did not start", file=sys.stderr)
-                return 1
-            time.sleep(0.05)
-        with open(port_file) as f:
-            port = f.read().strip()
-        env = dict(os.environ)
-        env["HLVN_TEST_SERVER"] = f"{'https' if args.tls else 'http'}://127.0.0.1:{port}"
-        env["HLVN_TEST_SERVER_LOG"] = "Z:" + log.replace("/", "\\")
+        server = Server(args.root, log, port=args.port, tls=args.tls)
+    except RuntimeError as error:
+        print(f"test server did not start: {error}", file=sys.stderr)
+        return 1
+    try:
+        env = dict(os.environ, HLVN_TEST_SERVER=server.base,
+                   HLVN_TEST_SERVER_LOG="Z:" + log.replace("/", "\\"))
         return subprocess.call(command, env=env)
     finally:
-        server.send_signal(signal.SIGINT)
-        try:
-            server.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
+        server.stop()
 
 
 if __name__ == "__main__":

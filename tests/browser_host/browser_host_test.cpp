@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "allocation_tracker.h"
 #include "host_fixtures.h"
-#include "tracked_payloads.h"
+#include "message_pump.h"
 #include "web_messages.h"
 
 namespace {
@@ -16,7 +17,7 @@ class BrowserHost : public ::testing::Test {
     void TearDown() override {
         owner.Destroy();
         EXPECT_TRUE(PumpUntil([] { return CountedHost::Live() == 0; }, 10000));
-        EXPECT_EQ(0, UndeletedPayloads());
+        EXPECT_EQ(0, WatchedBlocks());
     }
 
     TestOwner owner;
@@ -28,14 +29,14 @@ TEST_F(BrowserHost, IsCreatedHiddenAtItsOwnersCornerWithTheLayoutSize) {
     ASSERT_TRUE(IsWindow(hwnd));
     RECT ownerRect{};
     RECT hostRect{};
-    GetWindowRect(owner.hwnd(), &ownerRect);
+    GetWindowRect(owner.handle(), &ownerRect);
     GetWindowRect(hwnd, &hostRect);
     EXPECT_EQ(ownerRect.left, hostRect.left);
     EXPECT_EQ(ownerRect.top, hostRect.top);
     EXPECT_EQ(730, hostRect.right - hostRect.left);
     EXPECT_EQ(380, hostRect.bottom - hostRect.top);
     EXPECT_FALSE(IsWindowVisible(hwnd));
-    EXPECT_EQ(owner.hwnd(), GetWindow(hwnd, GW_OWNER));
+    EXPECT_EQ(owner.handle(), GetWindow(hwnd, GW_OWNER));
     EXPECT_EQ(0, GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION);
     wchar_t className[32] = {};
     GetClassNameW(hwnd, className, 32);
@@ -46,15 +47,15 @@ TEST_F(BrowserHost, IsCreatedHiddenAtItsOwnersCornerWithTheLayoutSize) {
 TEST_F(BrowserHost, PassesOtherHostMessagesToItsOwnerUnchanged) {
     CountedHost* host = CreateHost(owner);
     HWND hwnd = host->GetHWND();
-    auto* blocked = NewTrackedPayload("https://game.example/enter?id=7");
-    auto* popup = NewTrackedPayload("https://ads.example/");
+    const WPARAM blocked = NewWatchedPayload("https://game.example/enter?id=7");
+    const WPARAM popup = NewWatchedPayload("https://ads.example/");
     const struct {
         UINT message;
         WPARAM wParam;
         LPARAM lParam;
     } forwarded[] = {
-        {WM_WEB_URL_BLOCKED, reinterpret_cast<WPARAM>(blocked), 0},
-        {WM_WEB_POPUP, reinterpret_cast<WPARAM>(popup), 42},
+        {WM_WEB_URL_BLOCKED, blocked, 0},
+        {WM_WEB_POPUP, popup, 42},
         {WM_WEB_PAGE_SHOWN, 5, 6},
         {WM_USER + 105, 7, 8},
         {WM_APP + 3, 9, 10},
@@ -73,12 +74,12 @@ TEST_F(BrowserHost, PassesOtherHostMessagesToItsOwnerUnchanged) {
     ASSERT_EQ(std::size(forwarded) + 1, received.size());
     for (size_t i = 0; i < std::size(forwarded); ++i) {
         SCOPED_TRACE(forwarded[i].message);
-        EXPECT_EQ(forwarded[i].message, received[i].message);
+        EXPECT_EQ(forwarded[i].message, received[i].id);
         EXPECT_EQ(forwarded[i].wParam, received[i].wParam);
         EXPECT_EQ(forwarded[i].lParam, received[i].lParam);
     }
-    EXPECT_EQ("https://game.example/enter?id=7", received[0].payload);
-    EXPECT_EQ("https://ads.example/", received[1].payload);
+    EXPECT_EQ("https://game.example/enter?id=7", received[0].text);
+    EXPECT_EQ("https://ads.example/", received[1].text);
     EXPECT_FALSE(IsWindowVisible(hwnd));
     host->CloseHost();
 }
@@ -138,7 +139,7 @@ TEST_F(BrowserHost, HandsSystemClosesToItsOwnerAndStays) {
     SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     PostMessageW(hwnd, WM_CLOSE, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_SYSCOMMAND) == 2; }, 10000));
-    for (const TestOwner::Received& received : owner.received()) {
+    for (const HostMessageWindow::Message& received : owner.received()) {
         EXPECT_EQ(static_cast<WPARAM>(SC_CLOSE), received.wParam);
     }
     EXPECT_TRUE(IsWindow(hwnd));
@@ -164,14 +165,12 @@ TEST_F(BrowserHost, GoesAwayWithItsOwnerAndReleasesItsPayloads) {
     CountedHost* first = CreateHost(owner);
     CreateHost(secondOwner);
     EXPECT_EQ(2, CountedHost::Live());
-    PostMessageW(first->GetHWND(), WM_WEB_URL_BLOCKED,
-                 reinterpret_cast<WPARAM>(NewTrackedPayload("https://x.example/")), 0);
-    PostMessageW(first->GetHWND(), WM_WEB_ORDER_REQUEST,
-                 reinterpret_cast<WPARAM>(NewTrackedPayload("not an order")), 0);
+    PostMessageW(first->GetHWND(), WM_WEB_URL_BLOCKED, NewWatchedPayload("https://x.example/"), 0);
+    PostMessageW(first->GetHWND(), WM_WEB_ORDER_REQUEST, NewWatchedPayload("not an order"), 0);
     first->CloseHost();
     secondOwner.Destroy();
     ASSERT_TRUE(PumpUntil([] { return CountedHost::Live() == 0; }, 10000));
-    EXPECT_EQ(0, UndeletedPayloads());
+    EXPECT_EQ(0, WatchedBlocks());
 }
 
 }  // namespace

@@ -1,45 +1,22 @@
-// Windows and helpers the browser host tests share: a plain owner window, a
-// host that counts its live objects, and the message pump.
+// What the browser host tests share: an owner window and a host that counts
+// its live objects.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host_message_window.h"
 #include "windows/browser_dlg.h"
 
-// Stands in for the login or game window: records every application message
-// and system command its host sends or posts to it (without acting on them)
-// and releases the text payloads it takes over.
-class TestOwner {
+// Stands in for the login or game window: hidden, where a launcher window
+// would stand.
+class TestOwner : public HostMessageWindow {
   public:
-    struct Received {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-        std::string payload;
-        ULONGLONG time;
-    };
-
-    TestOwner();
-    ~TestOwner();
-    TestOwner(const TestOwner&) = delete;
-    TestOwner& operator=(const TestOwner&) = delete;
-
-    HWND hwnd() const { return hwnd_; }
-    const std::vector<Received>& received() const { return received_; }
-    size_t Count(UINT message) const;
-    void Destroy();
-
-  private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-    HWND hwnd_ = nullptr;
-    std::vector<Received> received_;
+    TestOwner() : HostMessageWindow({100, 100, 1000, 700}, false) {}
 };
 
 // A browser host that counts its live objects and logs the order results it
@@ -68,8 +45,3 @@ class CountedHost : public BrowserDlg {
 CountedHost* CreateHost(const TestOwner& owner, char tag = '-');
 // The same, then opens url (UTF-8) and sets an empty block list.
 CountedHost* OpenHost(const TestOwner& owner, const std::string& url, char tag = '-');
-
-// Runs this thread's messages until done() holds; false after timeoutMs.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
-// Runs this thread's messages for ms milliseconds.
-void PumpFor(DWORD ms);

@@ -6,19 +6,14 @@ toolchain and libraries, and reads the module's compile line."""
 import os
 import re
 import subprocess
+import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import cache_value  # noqa: E402
+
 MODULE_OBJECT = "browser_module/CMakeFiles/webhull.dir/cef_browser_object.cpp.obj"
-
-
-def cache_value(build_dir, name):
-    with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as f:
-        for line in f:
-            match = re.match(rf"{name}:[A-Z]+=(.*)$", line.rstrip("\n"))
-            if match:
-                return match.group(1)
-    raise KeyError(name)
 
 
 def module_defines(options):

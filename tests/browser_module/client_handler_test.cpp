@@ -7,7 +7,7 @@
 
 #include "cef_client_handler.h"
 #include "cef_threads_fake.h"
-#include "counting_heap.h"
+#include "allocation_tracker.h"
 #include "fakes.h"
 #include "message_handlers.h"
 #include "test_files.h"

@@ -1,11 +1,31 @@
 // Block lists, popups and load reports with a real browser.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "loaded_page.h"
+#include "message_pump.h"
 #include "server_log.h"
 #include "web_messages.h"
 
 namespace {
+
+// Adds window to the std::vector<HWND> at param when this process shows it.
+BOOL CALLBACK CollectVisibleProcessWindow(HWND window, LPARAM param) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    }
+    return TRUE;
+}
+
+// Top-level windows of this process that are visible.
+std::vector<HWND> VisibleProcessWindows() {
+    std::vector<HWND> windows;
+    EnumWindows(&CollectVisibleProcessWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
 
 struct BlockedNavigation {
     const char* name;
@@ -32,9 +52,9 @@ TEST_P(EngineBlockedNavigation, IsRefusedAndReportedWhileThePageStays) {
 
     const size_t loadsBefore = page.host.received(WM_WEB_LOAD_END).size();
     page.object.CallJSFunction(c.function, c.target);
-    const auto blocked = page.host.WaitFor(WM_WEB_URL_BLOCKED);
+    const auto blocked = page.host.WaitFor(WM_WEB_URL_BLOCKED, 1, kEngineWaitMs);
     ASSERT_TRUE(blocked);
-    EXPECT_EQ(blocked->text, ServerBase() + c.refusedPath);
+    EXPECT_EQ(blocked->text, ServerUrl() + c.refusedPath);
     EXPECT_EQ(blocked->lParam, 0);
 
     EXPECT_EQ(page.Ask(L"report"), "/navigation.html");
@@ -50,7 +70,8 @@ TEST(EngineNavigation, FragmentOfOtherLetterCaseDoesNotBlock) {
     ASSERT_TRUE(page.loaded());
 
     page.object.CallJSFunction(L"go", L"/plain.html?CLIENT=1");
-    ASSERT_TRUE(page.host.PumpUntil([] { return !RequestsFor("/plain.html?CLIENT=1").empty(); }));
+    ASSERT_TRUE(
+        PumpUntil([] { return !RequestsFor("/plain.html?CLIENT=1").empty(); }, kEngineWaitMs));
     EXPECT_TRUE(page.host.received(WM_WEB_URL_BLOCKED).empty());
 }
 
@@ -60,9 +81,9 @@ TEST(EngineNavigation, EmptyFragmentBlocksEveryNavigation) {
     page.object.SetBlockUrls({""});
 
     page.object.CallJSFunction(L"go", L"/plain.html?anything");
-    const auto blocked = page.host.WaitFor(WM_WEB_URL_BLOCKED);
+    const auto blocked = page.host.WaitFor(WM_WEB_URL_BLOCKED, 1, kEngineWaitMs);
     ASSERT_TRUE(blocked);
-    EXPECT_EQ(blocked->text, ServerBase() + "/plain.html?anything");
+    EXPECT_EQ(blocked->text, ServerUrl() + "/plain.html?anything");
 }
 
 TEST(EngineNavigation, NewWindowRequestsAreReportedAndNoWindowOpens) {
@@ -80,13 +101,13 @@ TEST(EngineNavigation, NewWindowRequestsAreReportedAndNoWindowOpens) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         page.object.CallJSFunction(c.function, L"");
-        const auto popup = page.host.WaitFor(WM_WEB_POPUP, ++count);
+        const auto popup = page.host.WaitFor(WM_WEB_POPUP, ++count, kEngineWaitMs);
         ASSERT_TRUE(popup);
-        EXPECT_EQ(popup->text, ServerBase() + c.target);
+        EXPECT_EQ(popup->text, ServerUrl() + c.target);
         EXPECT_NE(popup->lParam, 0);
     }
     // The page goes on once window.open has returned.
-    ASSERT_TRUE(page.host.PumpUntil([] { return !RequestsFor("/opened").empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !RequestsFor("/opened").empty(); }, kEngineWaitMs));
     EXPECT_EQ(page.Ask(L"report"), "done");
     EXPECT_EQ(VisibleProcessWindows(), windowsBefore);
     EXPECT_EQ(page.host.received(WM_WEB_LOAD_END).size(), loadsBefore);
@@ -97,7 +118,7 @@ TEST(EngineNavigation, NewWindowRequestsAreReportedAndNoWindowOpens) {
 TEST(EngineNavigation, OneLoadEndPerMainFrameLoad) {
     LoadedPage page("/frames.html");
     ASSERT_TRUE(page.loaded());
-    const auto first = page.host.WaitFor(WM_WEB_LOAD_END);
+    const auto first = page.host.WaitFor(WM_WEB_LOAD_END, 1, kEngineWaitMs);
     ASSERT_TRUE(first);
     EXPECT_NE(first->wParam, 0u);
     EXPECT_EQ(first->lParam, 0);
@@ -105,7 +126,7 @@ TEST(EngineNavigation, OneLoadEndPerMainFrameLoad) {
     EXPECT_EQ(page.host.received(WM_WEB_LOAD_END).size(), 1u);
 
     page.object.CallJSFunction(L"reload", L"");
-    const auto second = page.host.WaitFor(WM_WEB_LOAD_END, 2);
+    const auto second = page.host.WaitFor(WM_WEB_LOAD_END, 2, kEngineWaitMs);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->wParam, first->wParam);
     EXPECT_EQ(page.Ask(L"report"), "done");

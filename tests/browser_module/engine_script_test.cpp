@@ -1,6 +1,7 @@
 // window.external and CallJSFunction with a real browser.
 #include <gtest/gtest.h>
 
+#include "encoded_text.h"
 #include "loaded_page.h"
 #include "web_messages.h"
 
@@ -22,7 +23,7 @@ TEST_P(EngineExternalCall, PostsTheFirstTextArgumentAndReturnsTrue) {
     ASSERT_TRUE(page.loaded());
 
     EXPECT_EQ(page.Ask(c.function), c.expected);
-    const auto returned = page.host.WaitFor(WM_WEB_ORDER_REQUEST, 2);
+    const auto returned = page.host.WaitFor(WM_WEB_ORDER_REQUEST, 2, kEngineWaitMs);
     ASSERT_TRUE(returned);
     EXPECT_EQ(returned->text, "returned:true");
     EXPECT_EQ(returned->lParam, 0);
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EngineExternalCall,
     testing::Values(
         ExternalCall{"json", L"callJson",
-                     Ansi(L"{\"order\":\"A1\",\"amount\":6,\"name\":\"\u5143\u5b9d\"}")},
+                     Encode(L"{\"order\":\"A1\",\"amount\":6,\"name\":\"\u5143\u5b9d\"}", CP_ACP)},
         ExternalCall{"number", L"callNumber", ""},
         ExternalCall{"bool_and_text", L"callBoolAndText", ""},
         ExternalCall{"no_argument", L"callNothing", ""}),
@@ -65,9 +66,9 @@ TEST(EngineScript, CallJSFunctionDeliversTheTextUnchanged) {
     LoadedPage page("/echo.html");
     ASSERT_TRUE(page.loaded());
     for (const std::wstring& text : texts) {
-        SCOPED_TRACE(Ansi(text.substr(0, 40)));
+        SCOPED_TRACE(Encode(text.substr(0, 40), CP_ACP));
         EXPECT_EQ(page.Ask(L"onOderResponse", text.c_str()),
-                  std::to_string(text.size()) + ":" + Ansi(text));
+                  std::to_string(text.size()) + ":" + Encode(text, CP_ACP));
     }
     EXPECT_EQ(page.host.received(WM_WEB_ORDER_REQUEST).size(), std::size(texts));
 }

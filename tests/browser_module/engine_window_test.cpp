@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "loaded_page.h"
+#include "message_pump.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(EngineWindow, CloseBrowserDestroysTheBrowserWindow) {
     const HWND child = page.host.BrowserWindow();
     ASSERT_NE(child, nullptr);
     page.object.CloseBrowser(false);
-    EXPECT_TRUE(page.host.PumpUntil([&] { return !IsWindow(child); }));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(child); }, kEngineWaitMs));
 }
 
 TEST(EngineProcess, BrowserProcessHasNoProcessType) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "counting_heap.h"
+#include "allocation_tracker.h"
 #include "host_message.h"
 
 namespace {

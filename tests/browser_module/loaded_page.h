@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "cef_browser_object.h"
-#include "test_host_window.h"
+#include "host_message_window.h"
 
-// A test host window with a browser on a page of the test server. The page
+// How long an engine test waits for what the engine does: a generous bound,
+// which only a fault reaches.
+constexpr DWORD kEngineWaitMs = 45000;
+
+// A visible host window with a browser on a page of the test server. The page
 // counts as loaded once its function ping(token) reaches the server after the
 // load event. The browser is closed and its window gone when the object ends.
 class LoadedPage {
@@ -23,12 +27,9 @@ class LoadedPage {
     // order request the page sends.
     std::optional<std::string> Ask(const wchar_t* function, const wchar_t* argument = L"");
 
-    TestHostWindow host;
+    HostMessageWindow host{{20, 20, 840, 660}, true};
     CefBrowserObject object;
 
   private:
     bool ready = false;
 };
-
-// Text in the ANSI code page, as order requests carry it.
-std::string Ansi(const std::wstring& text);

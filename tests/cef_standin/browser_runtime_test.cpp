@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "include/cef_app.h"
+#include "message_pump.h"
 #include "server_log.h"
 #include "test_client.h"
 #include "test_settings.h"
@@ -32,12 +33,8 @@ Report Message(TestClient& client, const std::string& name) {
     return Report{};
 }
 
-bool WaitForServer(const std::string& fragment, TestClient& client) {
-    for (int i = 0; i < 400; ++i) {
-        if (!ServerRequests(fragment).empty()) return true;
-        client.Pump(0.05);
-    }
-    return false;
+bool WaitForServer(const std::string& fragment) {
+    return PumpUntil([&] { return !RequestsContaining(fragment).empty(); }, 20000);
 }
 
 class BrowserTest : public ::testing::Test {
@@ -207,7 +204,7 @@ TEST_F(BrowserTest, CancelledNavigationLeavesPageWhereItWas) {
     ASSERT_TRUE(HasMessage(*client_, "where"));
     EXPECT_EQ(Message(*client_, "where").args->GetString(0).ToString(), "/index.html");
     EXPECT_EQ(browser_->GetMainFrame()->GetURL().ToString().find("client=1"), std::string::npos);
-    EXPECT_TRUE(ServerRequests("client=1").empty());
+    EXPECT_TRUE(RequestsContaining("client=1").empty());
 }
 
 TEST_F(BrowserTest, HeaderEditsReachServerForEverySubResource) {
@@ -220,8 +217,8 @@ TEST_F(BrowserTest, HeaderEditsReachServerForEverySubResource) {
     for (const char* path :
          {"/resources.html", "/style.css?sub", "/script.js?sub", "/image.svg?sub"}) {
         SCOPED_TRACE(path);
-        ASSERT_TRUE(WaitForServer(path, *client_));
-        LoggedRequest request = ServerRequests(path).front();
+        ASSERT_TRUE(WaitForServer(path));
+        LoggedRequest request = RequestsContaining(path).front();
         EXPECT_EQ(request.Header("X-Test"), std::vector<std::string>{"three"});
         EXPECT_EQ(request.Header("payment"), std::vector<std::string>{"360pay"});
         EXPECT_EQ(request.Header("User-Agent"), std::vector<std::string>{kTestUserAgent});
@@ -251,8 +248,8 @@ TEST_F(BrowserTest, RefusedPopupsLeaveNoWindowAndNoRequest) {
     Run("window.open('/popup-target.html?marker')");
     ASSERT_TRUE(MainLoaded("/popup-target.html?marker"));
 
-    EXPECT_TRUE(ServerRequests("popup-target.html?open").empty());
-    EXPECT_TRUE(ServerRequests("popup-target.html?link").empty());
+    EXPECT_TRUE(RequestsContaining("popup-target.html?open").empty());
+    EXPECT_TRUE(RequestsContaining("popup-target.html?link").empty());
     std::vector<int> popups;
     for (const auto& report : client_->Reports("created")) {
         if (report.flag) popups.push_back(report.browser);
@@ -357,7 +354,7 @@ TEST_F(BrowserTest, FailedAndCancelledNavigationsReportOneErrorEach) {
         EXPECT_TRUE(client_->WaitFor("error", [&](const Report& r) { return r.url == c.url; }))
             << c.url;
     }
-    client_->Pump(0.5);
+    PumpFor(500);
     for (const Case& c : cases) {
         int seen = 0;
         for (const auto& report : client_->Reports("error")) {
@@ -462,7 +459,7 @@ TEST_F(BrowserTest, RendererEvaluatesInPageWithNestedNativeCalls) {
 TEST_F(BrowserTest, ExecuteJavaScriptRunsInFrame) {
     Open("/index.html");
     Run("fetch('/exec-marker?' + document.getElementById('text').textContent)");
-    EXPECT_TRUE(WaitForServer("/exec-marker?index", *client_));
+    EXPECT_TRUE(WaitForServer("/exec-marker?index"));
 }
 
 TEST_F(BrowserTest, CloseSendsWmCloseToTheTopLevelWindowWhenDoCloseDeclines) {
@@ -479,7 +476,7 @@ TEST_F(BrowserTest, CloseSendsWmCloseToTheTopLevelWindowWhenDoCloseDeclines) {
         // The parent's default WM_CLOSE handling destroyed it, and the browser
         // window with it (on the runtime's thread, which owns it).
         EXPECT_FALSE(IsWindow(parent_));
-        for (int i = 0; i < 100 && IsWindow(window); ++i) client_->Pump(0.05);
+        PumpUntil([&] { return !IsWindow(window); }, 5000);
         EXPECT_FALSE(IsWindow(window));
         EXPECT_FALSE(browser_->IsValid());
         browser_ = nullptr;
@@ -493,7 +490,7 @@ TEST_F(BrowserTest, ClientThatHandlesTheCloseKeepsItsWindowUntilItDestroysIt) {
     const int id = browser_->GetIdentifier();
     browser_->GetHost()->CloseBrowser(false);
     ASSERT_TRUE(client_->WaitFor("do-close", [&](const Report& r) { return r.browser == id; }));
-    client_->Pump(0.5);
+    PumpFor(500);
     EXPECT_TRUE(IsWindow(parent_));
     EXPECT_TRUE(IsWindow(window));
     EXPECT_TRUE(client_->Reports("closed").empty());

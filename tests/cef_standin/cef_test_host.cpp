@@ -1,43 +1,19 @@
-// Test host of the runtime: the same executable is the browser process
-// (GoogleTest cases, or one of the --host-mode runs the lifecycle script
-// drives) and, started by the runtime with --type=renderer, its renderer.
+// How the runtime's test host starts the runtime, and the --host-mode runs
+// that the lifecycle script (process_lifecycle_test.py) drives.
 #include <windows.h>
-#include <shellapi.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "diagnostics/crash_handler.h"
 #include "probe_exit.h"
+#include "runtime_test_host.h"
 #include "include/cef_app.h"
+#include "message_pump.h"
 #include "test_app.h"
 #include "test_client.h"
 #include "test_settings.h"
 
 namespace {
-
-class RuntimeEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        CefMainArgs args(GetModuleHandleW(nullptr));
-        ASSERT_TRUE(CefInitialize(args, TestSettings(TemporaryProfile()), new TestApp(), nullptr));
-    }
-    void TearDown() override {
-        TestClient::WaitForUiThread();
-        CefShutdown();
-        const std::wstring folder = Wide(TemporaryProfile()) + L'\0';
-        SHFILEOPSTRUCTW op{};
-        op.wFunc = FO_DELETE;
-        op.pFrom = folder.c_str();
-        op.fFlags = FOF_NO_UI;
-        SHFileOperationW(&op);
-    }
-
-  private:
-    static std::wstring Wide(const std::string& text) { return CefString(text).ToWString(); }
-};
 
 // Lifecycle runs: "run", "open" and "crash" start the runtime with the
 // profile folder argv[2] and make one browser; when the file "release"
@@ -61,7 +37,7 @@ int HostMode(const std::string& mode, const std::string& profile) {
     std::printf("CREATED\n");
     std::fflush(stdout);
     const std::string release = profile + "\\release";
-    while (GetFileAttributesA(release.c_str()) == INVALID_FILE_ATTRIBUTES) client->Pump(0.1);
+    while (GetFileAttributesA(release.c_str()) == INVALID_FILE_ATTRIBUTES) PumpFor(100);
     if (mode == "crash") {
         CefWindowInfo devtools;
         devtools.SetAsPopup(nullptr, "devtools");
@@ -89,16 +65,23 @@ int HostMode(const std::string& mode, const std::string& profile) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    InstallCrashHandler();
-    CefMainArgs args(GetModuleHandleW(nullptr));
-    const int sub_process = CefExecuteProcess(args, new TestApp(), nullptr);
+int RunOtherProcess(int argc, char** argv) {
+    const int sub_process =
+        CefExecuteProcess(CefMainArgs(GetModuleHandleW(nullptr)), new TestApp(), nullptr);
     if (sub_process >= 0) return sub_process;
     const std::string mode_switch = "--host-mode=";
     if (argc >= 2 && std::string(argv[1]).rfind(mode_switch, 0) == 0) {
         return HostMode(std::string(argv[1]).substr(mode_switch.size()), argc >= 3 ? argv[2] : "");
     }
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment());
-    return RUN_ALL_TESTS();
+    return -1;
+}
+
+bool StartTestRuntime(const std::string& profile) {
+    return CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), TestSettings(profile),
+                         new TestApp(), nullptr);
+}
+
+void StopTestRuntime() {
+    TestClient::WaitForUiThread();
+    CefShutdown();
 }

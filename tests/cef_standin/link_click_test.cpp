@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "include/cef_app.h"
+#include "message_pump.h"
 #include "server_log.h"
 #include "test_client.h"
 
@@ -106,14 +107,14 @@ TEST(LinkClick, OtherPlacesGoThroughOnOpenURLFromTab) {
             EXPECT_TRUE(client->WaitFor("load", [](const Report& r) {
                 return r.is_main && r.url.find("/index.html") != std::string::npos;
             }));
-            EXPECT_TRUE(ServerRequests(target).empty());
+            EXPECT_TRUE(RequestsContaining(target).empty());
         } else {
             EXPECT_TRUE(client->WaitFor("load", [&](const Report& r) {
                 return r.is_main && r.url.find(target) != std::string::npos &&
                        r.browser == browser->GetIdentifier();
             }));
         }
-        client->Pump(0.2);
+        PumpFor(200);
         EXPECT_TRUE(client->Reports("popup").empty());
         EXPECT_EQ(client->Reports("created").size(), 1u);
         if (c.disposition == WOD_CURRENT_TAB) {

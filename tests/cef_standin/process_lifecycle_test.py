@@ -10,15 +10,16 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import PROBE_DONE, wait_until  # noqa: E402
 
 HOST = sys.argv[1]
 WINE_RUN = os.environ["HLVN_WINE_RUN"]
 # Exit code of each lifecycle mode as Wine hands it on (its low byte): a clean
-# run ends with the probe's own code (tests/support/probe_exit.h); a shutdown
-# with a browser open fails CEF's check, which aborts (0x40000015); a crash
-# ends with 3.
-EXIT_CODES = {"run": 42, "open": 0x15, "crash": 3}
+# run ends with the probe's own code; a shutdown with a browser open fails
+# CEF's check, which aborts (0x40000015); a crash ends with 3.
+EXIT_CODES = {"run": PROBE_DONE, "open": 0x15, "crash": 3}
 EXPECTED_SWITCHES = [
     "--headless", "--no-sandbox", "--remote-debugging-port=0",
     "--no-proxy-server", "--disable-web-security",
@@ -60,15 +61,6 @@ def renderers():
     program = ("Z:" + HOST.replace("/", "\\")).lower()
     return [argv for _, argv in processes()
             if any("--type=renderer" in a for a in argv) and argv[0].lower() == program]
-
-
-def wait_until(predicate, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.2)
-    return predicate()
 
 
 def start(mode, profile):

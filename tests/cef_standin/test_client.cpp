@@ -1,9 +1,8 @@
 #include "test_client.h"
 
-#include <chrono>
-
 #include "include/base/cef_callback.h"
 #include "include/wrapper/cef_closure_task.h"
+#include "message_pump.h"
 
 void TestClient::Add(Report report) {
     report.thread = GetCurrentThreadId();
@@ -22,24 +21,16 @@ std::vector<Report> TestClient::Reports(const std::string& kind) {
 
 bool TestClient::WaitFor(const std::string& kind, const std::function<bool(const Report&)>& match,
                          double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const auto& report : Reports(kind)) {
-            if (match(report)) return true;
-        }
-        // Child windows of this thread's windows are made on the runtime's UI
-        // thread, which waits for this thread to take its messages.
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    }
-    return false;
-}
-
-void TestClient::Pump(double seconds) {
-    WaitFor(
-        "", [](const Report&) { return false; }, seconds);
+    // Child windows of this thread's windows are made on the runtime's UI
+    // thread, which waits for this thread to take its messages.
+    return PumpUntil(
+        [&] {
+            for (const auto& report : Reports(kind)) {
+                if (match(report)) return true;
+            }
+            return false;
+        },
+        static_cast<DWORD>(seconds * 1000));
 }
 
 bool TestClient::WaitForUiThread() {

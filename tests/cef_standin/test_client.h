@@ -86,8 +86,6 @@ class TestClient : public CefClient,
     // Waits up to |seconds| for a report of |kind| that |match| accepts.
     bool WaitFor(const std::string& kind, const std::function<bool(const Report&)>& match,
                  double seconds = 20);
-    // Takes this thread's window messages for |seconds|.
-    void Pump(double seconds);
     // Waits until the runtime's UI thread has run what it was doing, such as
     // letting go of a closed browser's client after OnBeforeClose; CEF must
     // not be shut down before.

@@ -1,7 +1,5 @@
 #include "test_settings.h"
 
-#include <windows.h>
-
 const char kTestUserAgent[] = "cef-standin-test/1.0";
 const char kTestAcceptLanguage[] = "zh-CN,en;q=0.5";
 
@@ -16,10 +14,4 @@ CefSettings TestSettings(const std::string& profile) {
     CefString(&settings.user_data_path) = profile;
     CefString(&settings.cache_path) = profile + "\\cache";
     return settings;
-}
-
-std::string TemporaryProfile() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    return std::string(temp) + "cef_standin_test_" + std::to_string(GetCurrentProcessId());
 }

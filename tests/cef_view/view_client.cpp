@@ -1,7 +1,8 @@
 #include "view_client.h"
 
-#include <chrono>
 #include <cwctype>
+
+#include "message_pump.h"
 
 void ViewClient::Add(const std::string& kind, const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -28,27 +29,15 @@ void ViewClient::Forget() {
     keys_.clear();
 }
 
-bool ViewClient::WaitUntil(const std::function<bool()>& done, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    }
-    return true;
-}
-
 bool ViewClient::WaitForText(const std::string& kind, const std::string& fragment, double seconds) {
-    return WaitUntil(
+    return PumpUntil(
         [&] {
             for (const auto& text : Texts(kind)) {
                 if (text.find(fragment) != std::string::npos) return true;
             }
             return false;
         },
-        seconds);
+        static_cast<DWORD>(seconds * 1000));
 }
 
 CefRefPtr<CefBrowser> ViewClient::browser() {

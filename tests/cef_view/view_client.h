@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -68,8 +67,8 @@ class ViewClient : public CefClient,
     std::vector<std::string> Texts(const std::string& kind);
     std::vector<KeyRecord> Keys();
     void Forget();
-    // Takes this thread's messages until |done| holds or |seconds| pass.
-    bool WaitUntil(const std::function<bool()>& done, double seconds = 20);
+    // Takes this thread's messages until a text of |kind| holds |fragment| or
+    // |seconds| pass.
     bool WaitForText(const std::string& kind, const std::string& fragment, double seconds = 20);
     CefRefPtr<CefBrowser> browser();
 

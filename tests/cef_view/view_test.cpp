@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "include/cef_app.h"
+#include "message_pump.h"
 #include "screen_pixels.h"
+#include "server_log.h"
 #include "view_client.h"
 
 namespace {
@@ -25,11 +26,8 @@ constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
-
-std::string ServerUrl() {
-    const char* server = std::getenv("HLVN_TEST_SERVER");
-    return server ? server : "";
-}
+// How long a test waits for what the view does before it fails.
+constexpr DWORD kWaitMs = 20000;
 
 LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -45,7 +43,7 @@ class ViewTest : public ::testing::Test {
     void TearDown() override {
         if (CefRefPtr<CefBrowser> browser = client_->browser()) {
             browser->GetHost()->CloseBrowser(true);
-            client_->WaitUntil([&] { return !client_->Texts("closed").empty(); });
+            PumpUntil([&] { return !client_->Texts("closed").empty(); }, kWaitMs);
         }
         DestroyWindow(parent_);
     }
@@ -57,13 +55,13 @@ class ViewTest : public ::testing::Test {
         info.SetAsChild(parent_, CefRect(0, 0, kWidth, kHeight));
         ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client_.get(), ServerUrl() + path,
                                                   CefBrowserSettings(), nullptr, nullptr));
-        ASSERT_TRUE(client_->WaitUntil([&] { return client_->browser() != nullptr; }));
+        ASSERT_TRUE(PumpUntil([&] { return client_->browser() != nullptr; }, kWaitMs));
         window_ = client_->browser()->GetHost()->GetWindowHandle();
         ASSERT_TRUE(WaitForColour(50, 50, corner)) << path;
     }
 
     bool WaitForColour(int x, int y, COLORREF colour) {
-        return client_->WaitUntil([&] { return ShowsColour(window_, x, y, colour); });
+        return PumpUntil([&] { return ShowsColour(window_, x, y, colour); }, kWaitMs);
     }
 
     void Click(UINT down, UINT up, int x, int y, WPARAM keys) {
@@ -88,7 +86,7 @@ class ViewTest : public ::testing::Test {
         };
         const size_t before = characters();
         PostMessageW(window_, WM_KEYDOWN, key, 1);
-        client_->WaitUntil([&] { return characters() > before; }, 5);
+        PumpUntil([&] { return characters() > before; }, 5000);
         PostMessageW(window_, WM_KEYUP, key, 0xC0000001);
     }
 
@@ -198,8 +196,8 @@ TEST_F(ViewTest, TypingFillsATextField) {
     GUITHREADINFO gui{};
     gui.cbSize = sizeof(gui);
     const DWORD ui_thread = GetWindowThreadProcessId(window_, nullptr);
-    EXPECT_TRUE(client_->WaitUntil(
-        [&] { return GetGUIThreadInfo(ui_thread, &gui) && gui.hwndFocus == window_; }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return GetGUIThreadInfo(ui_thread, &gui) && gui.hwndFocus == window_; }, kWaitMs));
     Type("abc123");
     Press(VK_RETURN);
     EXPECT_TRUE(client_->WaitForText("request", "value%20abc123"));
@@ -211,7 +209,7 @@ TEST_F(ViewTest, KeysGoToTheKeyboardHandlerFirst) {
     client_->Forget();
     Type("a");
     ASSERT_TRUE(client_->WaitForText("request", "keydown%20a%2065"));
-    ASSERT_TRUE(client_->WaitUntil([&] { return client_->Keys().size() >= 5; }));
+    ASSERT_TRUE(PumpUntil([&] { return client_->Keys().size() >= 5; }, kWaitMs));
     struct Expected {
         cef_key_event_type_t type;
         int code;
@@ -259,7 +257,7 @@ TEST_F(ViewTest, OnKeyEventGetsOnlyTheKeysThePageLeaves) {
             }
             return false;
         };
-        ASSERT_TRUE(client_->WaitUntil([&] { return after(KEYEVENT_KEYUP); })) << c.page_key;
+        ASSERT_TRUE(PumpUntil([&] { return after(KEYEVENT_KEYUP); }, kWaitMs)) << c.page_key;
         EXPECT_EQ(after(KEYEVENT_RAWKEYDOWN), !c.page_takes) << c.page_key;
         EXPECT_EQ(after(KEYEVENT_CHAR), c.character && !c.page_takes) << c.page_key;
     }
@@ -279,7 +277,7 @@ TEST_F(ViewTest, ContextMenuShowsTheHandlersModelAsAPopupMenu) {
     client_->menu_items = {{26501, "Alpha"}, {26502, "Beta"}};
     Open("/input.html", kMagenta);
     Click(WM_RBUTTONDOWN, WM_RBUTTONUP, 50, 50, MK_RBUTTON);
-    ASSERT_TRUE(client_->WaitUntil([] { return PopupMenu() != nullptr; }));
+    ASSERT_TRUE(PumpUntil([] { return PopupMenu() != nullptr; }, kWaitMs));
     const std::vector<std::string> defaults = client_->Texts("menu");
     ASSERT_EQ(defaults.size(), 1u);
     EXPECT_EQ(defaults[0], "Back|Forward||Reload|");
@@ -298,7 +296,7 @@ TEST_F(ViewTest, ContextMenuShowsTheHandlersModelAsAPopupMenu) {
     PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(client_->WaitForText("command", "26502"));
-    EXPECT_TRUE(client_->WaitUntil([] { return PopupMenu() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([] { return PopupMenu() == nullptr; }, kWaitMs));
     EXPECT_EQ(client_->Texts("command").size(), 1u);
 }
 
@@ -321,7 +319,7 @@ TEST_F(ViewTest, DevToolsOpenInTheirOwnWindowUntilClosed) {
     CefRefPtr<CefBrowserHost> host = client_->browser()->GetHost();
     host->ShowDevTools(info, client_.get(), CefBrowserSettings(), CefPoint());
     HWND tools = nullptr;
-    ASSERT_TRUE(client_->WaitUntil([&] { return host->HasDevTools(); }));
+    ASSERT_TRUE(PumpUntil([&] { return host->HasDevTools(); }, kWaitMs));
     tools = FindWindowW(nullptr, L"View test tools");
     ASSERT_TRUE(tools);
     RECT rect{};
@@ -332,16 +330,16 @@ TEST_F(ViewTest, DevToolsOpenInTheirOwnWindowUntilClosed) {
     EXPECT_NE(GetWindowLongW(tools, GWL_STYLE) & WS_OVERLAPPEDWINDOW, 0);
     // The front end draws dark text on a light background: some pixels of
     // the window's top part become dark once it is drawn.
-    EXPECT_TRUE(client_->WaitUntil(
+    EXPECT_TRUE(PumpUntil(
         [&] {
             for (COLORREF c : ScreenArea(tools, RECT{0, 0, 400, 60})) {
                 if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) return true;
             }
             return false;
         },
-        30));
+        30000));
     PostMessageW(tools, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(client_->WaitUntil([&] { return !host->HasDevTools(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !host->HasDevTools(); }, kWaitMs));
     EXPECT_FALSE(IsWindow(tools));
 }
 
@@ -391,7 +389,7 @@ TEST_F(ViewTest, ScriptDialogsAreNativeBoxesTheUserAnswers) {
             std::string("setTimeout(function () { report('answer ' + ") + c.script + "); })", "",
             0);
         HWND dialog = nullptr;
-        ASSERT_TRUE(client_->WaitUntil([&] { return (dialog = ScriptDialog(parent_)) != nullptr; }))
+        ASSERT_TRUE(PumpUntil([&] { return (dialog = ScriptDialog(parent_)) != nullptr; }, kWaitMs))
             << c.script;
         EXPECT_EQ(WindowText(dialog), title) << c.script;
         EXPECT_EQ(WindowText(FindWindowExW(dialog, nullptr, L"Static", nullptr)), c.message)
@@ -403,8 +401,8 @@ TEST_F(ViewTest, ScriptDialogsAreNativeBoxesTheUserAnswers) {
         }
         ClickButton(dialog, c.button);
         EXPECT_TRUE(client_->WaitForText("request", c.answer)) << c.script;
-        EXPECT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
-        EXPECT_TRUE(client_->WaitUntil([&] { return IsWindowEnabled(parent_) != FALSE; }))
+        EXPECT_TRUE(PumpUntil([&] { return ScriptDialog(parent_) == nullptr; }, kWaitMs));
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(parent_) != FALSE; }, kWaitMs))
             << c.script;
     }
 }
@@ -419,11 +417,11 @@ TEST_F(ViewTest, LeavingAPageThatAsksWaitsForTheUser) {
     for (const wchar_t* button : {L"Cancel", L"Leave"}) {
         browser->GetHost()->CloseBrowser(false);
         HWND dialog = nullptr;
-        ASSERT_TRUE(client_->WaitUntil([&] { return (dialog = ScriptDialog(parent_)) != nullptr; }))
+        ASSERT_TRUE(PumpUntil([&] { return (dialog = ScriptDialog(parent_)) != nullptr; }, kWaitMs))
             << "no prompt before " << static_cast<const void*>(button);
         EXPECT_EQ(WindowText(dialog), L"Leave site?");
         ClickButton(dialog, button);
-        ASSERT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
+        ASSERT_TRUE(PumpUntil([&] { return ScriptDialog(parent_) == nullptr; }, kWaitMs));
         if (button[0] == L'C') {
             // The page stays, as before the close was asked.
             EXPECT_FALSE(client_->WaitForText("closed", "", 1));
@@ -437,11 +435,11 @@ TEST_F(ViewTest, APageThatGoesAwayEndsItsDialog) {
     Open("/input.html", kMagenta);
     client_->browser()->GetMainFrame()->ExecuteJavaScript("setTimeout(function () { alert('x'); })",
                                                           "", 0);
-    ASSERT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return ScriptDialog(parent_) != nullptr; }, kWaitMs));
     client_->browser()->GetMainFrame()->LoadURL(ServerUrl() + "/plain.html?after-dialog");
     EXPECT_TRUE(client_->WaitForText("load", "/plain.html?after-dialog"));
-    EXPECT_TRUE(client_->WaitUntil([&] { return ScriptDialog(parent_) == nullptr; }));
-    EXPECT_TRUE(client_->WaitUntil([&] { return IsWindowEnabled(parent_) != FALSE; }));
+    EXPECT_TRUE(PumpUntil([&] { return ScriptDialog(parent_) == nullptr; }, kWaitMs));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(parent_) != FALSE; }, kWaitMs));
 }
 
 TEST_F(ViewTest, BrowserMadeWithoutSizeIsHiddenUntilItHasOne) {
@@ -449,7 +447,7 @@ TEST_F(ViewTest, BrowserMadeWithoutSizeIsHiddenUntilItHasOne) {
     info.SetAsChild(parent_, CefRect(0, 0, 0, 0));
     ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client_.get(), ServerUrl() + "/visibility.html",
                                               CefBrowserSettings(), nullptr, nullptr));
-    ASSERT_TRUE(client_->WaitUntil([&] { return client_->browser() != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return client_->browser() != nullptr; }, kWaitMs));
     window_ = client_->browser()->GetHost()->GetWindowHandle();
     // The engine's smallest viewport is 1 x 1, where CEF's is empty.
     ASSERT_TRUE(client_->WaitForText("request", "view%20hidden%201x1"))

@@ -15,12 +15,13 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import PROBE_DONE  # noqa: E402
+
 PROBE = sys.argv.pop(1)
-# The probe's exit code for a clean end (tests/support/probe_exit.h).
-PROBE_DONE = 42
-# Well below the wrapper's time-out: Wine's crash dialog would hold the probe
-# until then. A probe on a loaded machine (a build beside the tests) was seen
-# to take 21 s to start, fault and end.
+# Well below the wrapper's time-out, which Wine's crash dialog would hold the
+# probe until, and with room for a probe that starts slowly on a machine busy
+# building beside the tests.
 BOUND_S = 40
 LOG_LINE = re.compile(r"\[crash_handler\.cpp<\d+>CrashHandler\] : "
                       r"unhandled exception (0x[0-9A-F]{8}) at 0x[0-9a-fA-F]+ in thread \d+$")

@@ -1,6 +1,7 @@
 """End-to-end tests: the real hlvn.exe under Wine against the demo site,
 watched from outside through e2e_probe.exe, xdotool and the site's request
-logs. Run one class per ctest test:  test_launcher.py ClassName
+logs. Each test class is a ctest test of its own:  test_launcher.py ClassName
+(test_launcher.py --scenarios lists them, for tests/e2e/CMakeLists.txt).
 """
 import base64
 import datetime
@@ -14,9 +15,12 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "demo"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from harness import pixels, wait_until  # noqa: E402
 from hlvn_session import (LOGIN_BUTTON, LOGIN_SIZE, BUY_BUTTON, PANEL_OFFSET, PANEL_SIZE,  # noqa: E402
-                          TITLE, UNINSTALL, Session, header, wait_until)
+                          TITLE, UNINSTALL, Session, header)
 
 WM_CLOSE = 0x0010
 WM_COMMAND = 0x0111
@@ -270,51 +274,51 @@ class GameWindow(LauncherTest):
         self.assert_statistics_events(["clientFirstRun", "clientGameFirstRun"])
 
 
-class GameAltF4(LauncherTest):
-    def test_alt_f4_ends_without_asking(self):
-        process, _, game = self.open_game()
-        self.shown_panel(game)
-        self.session.key((game["rect"][0] + 300, game["rect"][1] + 10), "alt+F4")
-        self.assert_exits(process)
-        self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
+class CloseWays(LauncherTest):
+    """Every way to close the login or the game window other than its own
+    close button ends the launcher at once, without asking: Alt+F4 on the
+    window or while its page has the keyboard, and the close requests a task
+    manager's End task sends (WM_CLOSE, a system close)."""
 
+    def test_each_way_ends_the_launcher_without_asking(self):
+        session = self.session
 
-class AltF4InThePage(LauncherTest):
-    """Alt+F4 while the page has the keyboard acts as on the window around the page."""
+        def alt_f4_at(spot, in_page):
+            """Alt+F4 after a click at spot of the page, or of the window,
+            that does nothing on a click."""
+            def close(window):
+                panel = self.shown_panel(window)
+                area = panel if in_page else window
+                session.key((area["rect"][0] + spot[0], area["rect"][1] + spot[1]), "alt+F4")
+            return close
 
-    def test_login_window_ends_the_launcher(self):
-        process = self.launch()
-        panel = self.shown_panel(self.login_window(process))
-        # A spot of the login page that does nothing on a click.
-        self.session.key((panel["rect"][0] + 20, panel["rect"][1] + 350), "alt+F4")
-        self.assert_exits(process)
-        self.assertFalse(self.session.windows(title=TITLE))
+        def posted(*message):
+            return lambda window: session.post(window, *message)
 
-    def test_game_window_ends_the_game_without_asking(self):
-        process, _, game = self.open_game()
-        panel = self.shown_panel(game)
-        self.session.key((panel["rect"][0] + 600, panel["rect"][1] + 400), "alt+F4")
-        self.assert_exits(process)
-        self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
-
-
-class CloseFromOutside(LauncherTest):
-    """A close request from outside, as a task manager's End task sends, ends the launcher."""
-
-    def test_login_window(self):
-        process = self.launch()
-        self.session.post(self.login_window(process), WM_CLOSE)
-        self.assert_exits(process)
-        # The single-instance mutex went with it: the next launch shows its window.
-        process = self.launch()
-        self.session.post(self.login_window(process), WM_SYSCOMMAND, SC_CLOSE)
-        self.assert_exits(process)
-
-    def test_game_window(self):
-        process, _, game = self.open_game()
-        self.session.post(game, WM_CLOSE)
-        self.assert_exits(process)
-        self.assertFalse(self.session.windows(cls="#32770"), "a box was shown")
+        cases = [
+            ("login", "Alt+F4 in the page", alt_f4_at((20, 350), in_page=True)),
+            ("login", "WM_CLOSE", posted(WM_CLOSE)),
+            ("login", "a system close", posted(WM_SYSCOMMAND, SC_CLOSE)),
+            ("game", "Alt+F4 on the title bar", alt_f4_at((300, 10), in_page=False)),
+            ("game", "Alt+F4 in the page", alt_f4_at((600, 400), in_page=True)),
+            ("game", "WM_CLOSE", posted(WM_CLOSE)),
+        ]
+        # Each case's launch also shows that the single-instance mutex went
+        # with the launcher before: a second instance would show no window.
+        for kind, way, close in cases:
+            with self.subTest(f"{kind} window, {way}"):
+                try:
+                    if kind == "login":
+                        process = self.launch()
+                        window = self.login_window(process)
+                    else:
+                        process, _, window = self.open_game()
+                    close(window)
+                    self.assert_exits(process)
+                    self.assertFalse(session.windows(title=TITLE), "a launcher window is left")
+                    self.assertFalse(session.windows(cls="#32770"), "a box was shown")
+                finally:
+                    session.end_launchers()
 
 
 # A login page whose button sends three frames to the game at once: each
@@ -372,8 +376,8 @@ class LostEngine(LauncherTest):
         self.assertTrue([w for w in session.windows(visible=True) if w["hwnd"] == game["hwnd"]])
         session.post(game, WM_SYSCOMMAND, SC_CLOSE)
         self.assertTrue(wait_until(lambda: not session.windows(title=TITLE), 10, 0.05))
-        # Nothing waits on the lost engine (before, about 15 s went by here with
-        # the mutex held); the bound is far above the normal end.
+        # Nothing waits on the lost engine while the single-instance mutex is
+        # held: the launcher ends within a bound far above its normal end.
         self.assert_exits(process, timeout=5)
         self.assertEqual(session.engine_processes(), [])
         process = self.launch()
@@ -507,7 +511,7 @@ class AbruptEnd(LauncherTest):
         panel = self.shown_panel(game)
         # The payment library faults on its own thread where it would answer.
         session.click(panel["rect"][0] + BUY_BUTTON[0], panel["rect"][1] + BUY_BUTTON[1])
-        # It ends once its minidump is written: under Wine about a second here.
+        # It ends once its minidump is written.
         self.assert_exits(process, code=ACCESS_VIOLATION & 0xFF, timeout=90)
         self.assert_nothing_left(timeout=10)
         today = datetime.date.today()
@@ -664,13 +668,7 @@ class PageStaysDrawn(LauncherTest):
     def picture(self, area):
         """Cell averages of area (left, top, width, height) on the screen."""
         shot = self.session.screenshot(os.path.join(self.session.work_dir, "screen.png"))
-        left, top, width, height = area
-        out = subprocess.run(["convert", shot, "-crop", f"{width}x{height}+{left}+{top}",
-                              "+repage", "-scale", f"{PICTURE_GRID}x{PICTURE_GRID}!",
-                              "-depth", "8", "txt:-"],
-                             check=True, capture_output=True, text=True).stdout
-        return {(int(m[1]), int(m[2])): tuple(int(v) for v in m.groups()[2:])
-                for m in re.finditer(r"^(\d+),(\d+): \((\d+),(\d+),(\d+)", out, re.M)}
+        return pixels(shot, *area, cells=(PICTURE_GRID, PICTURE_GRID))
 
     @staticmethod
     def differing(before, after, skip=lambda cell: False):
@@ -786,5 +784,16 @@ class PageStaysDrawn(LauncherTest):
         session.post(window, WM_SYSCOMMAND, SC_CLOSE)
         self.assert_exits(process)
 
+def scenarios():
+    """The names of the test classes, in their order here."""
+    loader = unittest.TestLoader()
+    return [name for name, value in globals().items()
+            if isinstance(value, type) and issubclass(value, unittest.TestCase)
+            and loader.getTestCaseNames(value)]
+
+
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--scenarios"]:
+        print("\n".join(scenarios()))
+        sys.exit(0)
     unittest.main(verbosity=2)

@@ -14,9 +14,10 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import PROBE_DONE  # noqa: E402
+
 PROBE = None
-# The probe's exit code for a clean end (tests/support/probe_exit.h).
-PROBE_DONE = 42
 WINE_RUN = os.environ["HLVN_WINE_RUN"]
 PREFIX = os.environ["WINEPREFIX"]
 BUILD_DIR = os.environ["HLVN_BUILD_DIR"]

@@ -2,12 +2,11 @@
 // reach the window as posted messages, as its browser host forwards them, so
 // posting them together puts them in the queue in the same moment.
 #include <gtest/gtest.h>
-#include <objbase.h>
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
+#include "message_pump.h"
 #include "web_messages.h"
 #include "windows/login_dialog.h"
 
@@ -16,33 +15,6 @@ namespace {
 constexpr wchar_t kTitle[] = L"Halvane";
 constexpr wchar_t kClass[] = L"MainWndClass";
 constexpr DWORD kTimeoutMs = 30000;
-
-class ComEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
-
-// Runs this thread's messages, as the launcher's loop does, until done()
-// holds; quit is set once the quit message comes. False after the time-out.
-bool RunUntil(const std::function<bool()>& done, bool& quit) {
-    const ULONGLONG end = GetTickCount64() + kTimeoutMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                quit = true;
-                continue;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) return true;
-        if (GetTickCount64() >= end) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
 
 // A visible window of this thread titled and classed as the login and game
 // windows are, other than `other`; null if there is none.
@@ -94,9 +66,9 @@ TEST(LoginWindow, CloseQueuedWithTheHandOver) {
         if (!c.closeFirst) PostMessageW(login, c.message, c.wParam, 0);
 
         bool quit = false;
-        ASSERT_TRUE(RunUntil([&] { return !IsWindow(login); }, quit));
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(login); }, kTimeoutMs, &quit));
         // The quit message is posted while the window is destroyed.
-        RunUntil([] { return true; }, quit);
+        PumpUntil([] { return true; }, 0, &quit);
         const HWND game = OwnWindow(login);
         EXPECT_EQ(c.handedOver, game != nullptr);
         EXPECT_TRUE(!game || IsZoomed(game));
@@ -105,7 +77,7 @@ TEST(LoginWindow, CloseQueuedWithTheHandOver) {
         // The game window now ends the launcher.
         quit = false;
         PostMessageW(game, WM_SYSCOMMAND, SC_CLOSE, 0);
-        EXPECT_TRUE(RunUntil([&] { return quit && !IsWindow(game); }, quit));
+        EXPECT_TRUE(PumpUntil([&] { return quit && !IsWindow(game); }, kTimeoutMs, &quit));
     }
 }
 

@@ -6,12 +6,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "encoded_text.h"
 #include "message_box_closer.h"
+#include "message_pump.h"
 #include "probe_exit.h"
 #include "services/ly_sdk_manager.h"
 #include "services/payment_steps.h"
@@ -44,16 +45,6 @@ std::wstring Repeat(const std::wstring& text, size_t times) {
 
 // Submits an order written as UTF-16 JSON, handed over in the ANSI code page.
 int Submit(const std::wstring& order) { return Bridge().SubmitOrder(Encode(order, kGbk)); }
-
-// Runs this thread's messages until done() holds; false after 10 s without.
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        Sleep(10);
-    }
-    return done();
-}
 
 class PaymentBridge : public ::testing::Test {
   protected:
@@ -275,7 +266,7 @@ TEST_F(PaymentBridge, ResultOnTheLibrarysThreadIsMovedToTheUiThread) {
     ASSERT_EQ(0, Submit(kOrder));
     // Only this thread's message loop can deliver it.
     EXPECT_TRUE(host.results.empty());
-    ASSERT_TRUE(PumpUntil([&] { return !host.results.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !host.results.empty(); }, 10000));
     EXPECT_EQ(std::vector<std::wstring>{resultText}, host.results);
     EXPECT_EQ(std::vector<DWORD>{GetCurrentThreadId()}, host.threads);
 }
@@ -289,7 +280,7 @@ TEST_F(PaymentBridge, EveryResultGoesToTheHostOfTheLatestOrder) {
     ASSERT_EQ(0, Submit(kOrder));
     Bridge().SetOrderHost(&second);
     ASSERT_EQ(0, Submit(kOrder));
-    ASSERT_TRUE(PumpUntil([&] { return second.results.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return second.results.size() == 2; }, 10000));
     EXPECT_TRUE(first.results.empty());
     EXPECT_EQ(2u, log.Records().size());
 }
@@ -300,8 +291,7 @@ void AnswerFromAnotherThread(const std::wstring& text) {
     std::vector<unsigned char> record(268 + (text.size() + 1) * sizeof(wchar_t), 0);
     std::memcpy(record.data() + 268, text.c_str(), text.size() * sizeof(wchar_t));
     std::thread([&record] { LySdkManager::OnPayResult(0, record.data()); }).join();
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    PumpFor(0);
 }
 
 TEST_F(PaymentBridge, ForgottenHostReceivesNothing) {

@@ -1,5 +1,6 @@
+#include "allocation_tracker.h"
 #include "endpoints.h"
-#include "freed_tracker.h"
+#include "message_pump.h"
 #include "probe_exit.h"
 #include "shell_recorder.h"
 #include "test_window.h"
@@ -7,7 +8,6 @@
 #include "windows/base_window.h"
 
 #include <gtest/gtest.h>
-#include <objbase.h>
 #include <windows.h>
 
 #include <memory>
@@ -16,13 +16,6 @@
 
 namespace {
 
-class ComEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
-
 // What a window told its test, kept outside the window object, which deletes itself.
 struct Record {
     struct Call {
@@ -30,6 +23,7 @@ struct Record {
         WPARAM wParam;
         LPARAM lParam;
         std::string text;
+        bool watched;  // its text payload is watched until it is deleted
     };
     std::vector<Call> hostCalls;
     std::vector<WPARAM> timers;
@@ -58,10 +52,12 @@ class HostWindow : public BaseWindow {
         // Window messages pass here too; the tests follow application messages.
         if (message > WM_USER) {
             std::string text;
+            bool watched = false;
             if (message == WM_WEB_URL_BLOCKED && wParam) {
                 text = *reinterpret_cast<std::string*>(wParam);
+                watched = WatchBlock(reinterpret_cast<void*>(wParam));
             }
-            record_->hostCalls.push_back({message, wParam, lParam, text});
+            record_->hostCalls.push_back({message, wParam, lParam, text, watched});
         }
         BaseWindow::OnHostMessage(message, wParam, lParam, handled);
         return 77;
@@ -80,8 +76,6 @@ class HostWindow : public BaseWindow {
     Record* record_;
 };
 
-WPARAM Payload(const std::string& text) { return reinterpret_cast<WPARAM>(new std::string(text)); }
-
 class HostMessages : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -94,12 +88,11 @@ class HostMessages : public ::testing::Test {
     }
     // Hands a payload message to the window and checks that the payload was released.
     LRESULT SendText(UINT message, const std::string& text, LPARAM lParam = 0) {
-        ForgetFreed();
-        WPARAM payload = Payload(text);
+        WPARAM payload = NewWatchedPayload(text);
         bool handled = false;
         LRESULT result = window_->Handle(message, payload, lParam, handled);
         EXPECT_FALSE(handled) << "the handled flag is left alone";
-        EXPECT_TRUE(WasFreed(reinterpret_cast<void*>(payload))) << "payload released: " << text;
+        EXPECT_FALSE(IsWatched(reinterpret_cast<void*>(payload))) << "payload released: " << text;
         return result;
     }
     void ShowPage() {
@@ -178,8 +171,7 @@ TEST_F(HostMessages, BlockedAddressesReachTheHookOnlyAfterThePageWasShown) {
     ShowPage();
     EXPECT_TRUE(window_->IsPageShown());
     for (const std::string& url : addresses) {
-        ForgetFreed();
-        WPARAM payload = Payload(url);
+        WPARAM payload = NewWatchedPayload(url);
         bool handled = false;
         EXPECT_EQ(window_->Handle(WM_WEB_URL_BLOCKED, payload, 9, handled), 77)
             << "the hook's result";
@@ -188,8 +180,9 @@ TEST_F(HostMessages, BlockedAddressesReachTheHookOnlyAfterThePageWasShown) {
         EXPECT_EQ(call.message, WM_WEB_URL_BLOCKED);
         EXPECT_EQ(call.text, url);
         EXPECT_EQ(call.lParam, 9);
-        EXPECT_TRUE(WasFreed(reinterpret_cast<void*>(payload)));
-        EXPECT_TRUE(WasFreed(reinterpret_cast<void*>(call.wParam))) << "the hook's copy released";
+        EXPECT_FALSE(IsWatched(reinterpret_cast<void*>(payload)));
+        EXPECT_TRUE(call.watched) << "the hook is handed a copy made with new";
+        EXPECT_FALSE(IsWatched(reinterpret_cast<void*>(call.wParam))) << "the hook's copy released";
     }
     EXPECT_EQ(record_.hostCalls.size(), addresses.size());
 
@@ -222,7 +215,7 @@ TEST_F(HostMessages, OtherMessagesGoToTheHookUnchangedAndTimersToTheTimerStep) {
     ASSERT_EQ(record_.timers.size(), 1u);
     EXPECT_EQ(record_.timers[0], 42u);
     EXPECT_EQ(record_.hostCalls.size(), calls) << "timers do not reach the hook";
-    Pump(100);
+    PumpFor(100);
     EXPECT_TRUE(record_.closeCodes.empty());
     EXPECT_TRUE(IsWindow(window_->GetHWND()));
 

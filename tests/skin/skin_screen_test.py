@@ -4,18 +4,18 @@ mouse: a button's three states, a label's text, the login layout, and clicks."""
 
 import os
 import queue
-import re
 import subprocess
 import sys
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import PROBE_DONE, pixel, pixels, screenshot  # noqa: E402
+
 BIN = os.environ["HLVN_BIN_DIR"]
 BUILD = os.environ["HLVN_BUILD_DIR"]
 IMAGES = os.path.join(BUILD, "launcher", "resources", "images")
 SHOTS = os.path.join(BUILD, "tests", "skin")
-# The probe's exit code for a clean end (tests/support/probe_exit.h).
-PROBE_DONE = 42
 failures = []
 
 
@@ -25,21 +25,12 @@ def check(condition, message):
         failures.append(message)
 
 
-def pixels(png, x, y, w=1, h=1):
-    out = subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8",
-                          "txt:-"], check=True, capture_output=True, text=True).stdout
-    return [tuple(int(v) for v in m.groups())
-            for m in re.finditer(r"^\d+,\d+: \((\d+),(\d+),(\d+)", out, re.M)]
-
-
 def close_to(a, b, tolerance):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
-def screenshot(name):
-    path = os.path.join(SHOTS, name)
-    subprocess.run(["import", "-window", "root", path], check=True)
-    return path
+def shot_of(name):
+    return screenshot(os.path.join(SHOTS, name))
 
 
 def xdotool(*args):
@@ -84,24 +75,24 @@ def game_title_bar():
     try:
         # btnMin spans 1842..1868 x 0..23; its 30 x 27 pictures are stretched onto it.
         sample = (1844, 3)
-        expected = {state: pixels(os.path.join(IMAGES, f"btn_game_min{state}.png"), 2, 3)[0]
+        expected = {state: pixel(os.path.join(IMAGES, f"btn_game_min{state}.png"), 2, 3)
                     for state in ("", "_hover", "_pushed")}
         check(len(set(expected.values())) == 3, "the three state pictures differ")
 
-        shot = screenshot("game_normal.png")
-        check(close_to(pixels(shot, *sample)[0], expected[""], 6), "button at rest")
-        label = pixels(shot, 31, 5, 61, 14)
+        shot = shot_of("game_normal.png")
+        check(close_to(pixel(shot, *sample), expected[""], 6), "button at rest")
+        label = pixels(shot, 31, 5, 61, 14).values()
         bright = sum(1 for p in label if min(p) > 128)
         check(bright > 15, f"label text drawn ({bright} light pixels in labelName)")
-        check(close_to(pixels(shot, 150, 10)[0], (0x33, 0x33, 0x33), 2), "title bar colour")
+        check(close_to(pixel(shot, 150, 10), (0x33, 0x33, 0x33), 2), "title bar colour")
 
         xdotool("mousemove", "1846", "20")
-        shot = screenshot("game_hot.png")
-        check(close_to(pixels(shot, *sample)[0], expected["_hover"], 6), "button under the mouse")
+        shot = shot_of("game_hot.png")
+        check(close_to(pixel(shot, *sample), expected["_hover"], 6), "button under the mouse")
 
         xdotool("mousedown", "1")
-        shot = screenshot("game_pushed.png")
-        check(close_to(pixels(shot, *sample)[0], expected["_pushed"], 6), "button pressed")
+        shot = shot_of("game_pushed.png")
+        check(close_to(pixel(shot, *sample), expected["_pushed"], 6), "button pressed")
         xdotool("mouseup", "1")
         check(probe.next_line() == "click btnMin", "click notification for btnMin")
 
@@ -117,32 +108,32 @@ def game_title_bar():
 def login_layout():
     probe = Probe("show-login")
     try:
-        shot = screenshot("login_layout.png")
-        background = pixels(os.path.join(IMAGES, "loginBkg.png"), 600, 40)[0]
-        on_screen = pixels(shot, probe.left + 600, probe.top + 40)[0]
+        shot = shot_of("login_layout.png")
+        background = pixel(os.path.join(IMAGES, "loginBkg.png"), 600, 40)
+        on_screen = pixel(shot, probe.left + 600, probe.top + 40)
         check(close_to(on_screen, background, 10), f"login background {on_screen} ~ {background}")
-        gif = pixels(shot, probe.left + 90, probe.top + 245)[0]
+        gif = pixel(shot, probe.left + 90, probe.top + 245)
         check(close_to(gif, (0x1d, 0x3d, 0x66), 12), f"animation drawn at its place {gif}")
 
         # After the first picture the window gets only what was repainted:
         # the button under the mouse and the animation's frames, while the
         # rest stays as it was.
         close = (probe.left + 1109 + 5, probe.top + 89 + 20)
-        expected = {state: pixels(os.path.join(IMAGES, f"btn_close{state}.png"), 5, 20)[0]
+        expected = {state: pixel(os.path.join(IMAGES, f"btn_close{state}.png"), 5, 20)
                     for state in ("", "_hover")}
-        check(close_to(pixels(shot, *close)[0], expected[""], 6), "login close button at rest")
+        check(close_to(pixel(shot, *close), expected[""], 6), "login close button at rest")
         xdotool("mousemove", str(probe.left + 1129), str(probe.top + 109))
         time.sleep(1)
-        shot = screenshot("login_hot.png")
-        check(close_to(pixels(shot, *close)[0], expected["_hover"], 6),
+        shot = shot_of("login_hot.png")
+        check(close_to(pixel(shot, *close), expected["_hover"], 6),
               "login close button under the mouse")
-        on_screen = pixels(shot, probe.left + 600, probe.top + 40)[0]
+        on_screen = pixel(shot, probe.left + 600, probe.top + 40)
         check(close_to(on_screen, background, 10), f"login background kept {on_screen}")
-        gif = pixels(shot, probe.left + 90, probe.top + 245)[0]
+        gif = pixel(shot, probe.left + 90, probe.top + 245)
         check(close_to(gif, (0x1d, 0x3d, 0x66), 12), f"animation still drawn {gif}")
         xdotool("mousemove", str(probe.left + 600), str(probe.top + 300))
-        shot = screenshot("login_rest.png")
-        check(close_to(pixels(shot, *close)[0], expected[""], 6), "login close button at rest again")
+        shot = shot_of("login_rest.png")
+        check(close_to(pixel(shot, *close), expected[""], 6), "login close button at rest again")
 
         xdotool("mousemove", str(probe.left + 1129), str(probe.top + 109))
         xdotool("click", "1")

@@ -5,23 +5,16 @@
 #include "skin/message_loop.h"
 #include "skin/skin_package.h"
 #include "skin/zip_archive.h"
+#include "message_pump.h"
 #include "test_window.h"
 
 #include <gtest/gtest.h>
-#include <objbase.h>
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
 namespace {
-
-class ComEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
 
 // Destroys the window of a test window when the test ends.
 struct WindowCloser {
@@ -308,7 +301,7 @@ TEST(Layout, LoginWindowIsBuiltFromThePackage) {
     EXPECT_EQ(style & (WS_CLIPCHILDREN | WS_CLIPSIBLINGS), WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
     EXPECT_NE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "bktrans";
 
-    Pump(100);
+    PumpFor(100);
     struct Expected {
         const wchar_t* name;
         RECT pos;
@@ -332,7 +325,7 @@ TEST(Layout, GameWindowTitleBarAndControlChanges) {
     HWND hwnd = window->CreateAt(0, 0);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(WindowRect(hwnd), (RECT{0, 0, 1920, 1048}));
-    Pump(100);
+    PumpFor(100);
     struct Expected {
         const wchar_t* name;
         RECT pos;
@@ -351,7 +344,7 @@ TEST(Layout, GameWindowTitleBarAndControlChanges) {
     skin::Control* close = window->FindControl(L"btnClose");
     close->SetPos(RECT{974, 0, 1000, 23});
     SetWindowPos(hwnd, nullptr, 0, 0, 1000, 600, SWP_NOMOVE | SWP_NOZORDER);
-    Pump(100);
+    PumpFor(100);
     EXPECT_EQ(close->GetPos(), (RECT{974, 0, 1000, 23})) << "a set rectangle survives layout";
 
     // A hidden button is neither found under the mouse nor clicked.
@@ -407,7 +400,7 @@ TEST(FrameBehaviour, GameHitTestResizesOnlyWhileNotMaximised) {
     ASSERT_NE(hwnd, nullptr);
     SetWindowPos(hwnd, nullptr, 100, 50, 1000, 600, SWP_NOZORDER);
     window->FindControl(L"btnClose")->SetPos(RECT{974, 0, 1000, 23});
-    Pump(50);
+    PumpFor(50);
     ExpectHits(hwnd,
                {
                    {0, 0, HTTOPLEFT},
@@ -430,7 +423,7 @@ TEST(FrameBehaviour, GameHitTestResizesOnlyWhileNotMaximised) {
                "restored game");
 
     ShowWindow(hwnd, SW_MAXIMIZE);
-    Pump(200);
+    PumpFor(200);
     ASSERT_TRUE(IsZoomed(hwnd));
     RECT work = WorkArea(hwnd);
     EXPECT_EQ(WindowRect(hwnd), work) << "maximised: the work area, " << Describe(WindowRect(hwnd));
@@ -516,9 +509,9 @@ TEST(Animation, LoginGifPlaysByItselfAndLoops) {
     EXPECT_TRUE(PumpUntil([&] { return gif->CurrentFrame() == 0; }, 5000)) << "loops";
 
     gif->SetAutoPlay(false);
-    Pump(300);
+    PumpFor(300);
     size_t stopped = gif->CurrentFrame();
-    Pump(500);
+    PumpFor(500);
     EXPECT_EQ(gif->CurrentFrame(), stopped);
     gif->SetAutoPlay(true);
     EXPECT_TRUE(PumpUntil([&] { return gif->CurrentFrame() != stopped; }, 5000));

@@ -52,23 +52,3 @@ class TestWindow : public skin::WindowImplBase {
   private:
     std::wstring layout_;
 };
-
-// Handles the thread's pending messages, for up to timeoutMs, until done() holds.
-template <typename Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
-}
-
-inline void Pump(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}

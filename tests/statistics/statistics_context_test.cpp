@@ -77,7 +77,7 @@ TEST(BriefUrl, CarriesTheQueryInItsFixedOrder) {
 TEST(Report, SendsOneGetPerEventAsTheServerReceivesIt) {
     const std::string uid = "REPORT-EVENTS";
     const StatisticsContext context(std::wstring(uid.begin(), uid.end()), 17,
-                                    TestServer() + "/t.gif");
+                                    ServerUrl() + "/t.gif");
     const char* events[] = {"clientFirstRun", "clientRun", "clientGameFirstRun"};
     const std::time_t before = std::time(nullptr);
     for (const char* event : events) {
@@ -100,7 +100,7 @@ TEST(Report, AnyHttpStatusCountsAsSent) {
     const std::string uid = "REPORT-STATUS";
     for (const char* status : {"/__status/404", "/__status/500"}) {
         const StatisticsContext context(std::wstring(uid.begin(), uid.end()), 0,
-                                        TestServer() + status);
+                                        ServerUrl() + status);
         EXPECT_TRUE(context.Report(L"clientRun")) << status;
     }
     EXPECT_EQ(RequestsContaining("uin=" + uid).size(), 2u);
@@ -108,7 +108,7 @@ TEST(Report, AnyHttpStatusCountsAsSent) {
 
 size_t RequestsTo(const std::string& path) {
     size_t count = 0;
-    for (const LoggedRequest& request : LoggedRequests()) {
+    for (const LoggedRequest& request : ServerRequests()) {
         if (request.path.compare(0, path.size(), path) == 0) ++count;
     }
     return count;
@@ -117,7 +117,7 @@ size_t RequestsTo(const std::string& path) {
 TEST(Report, FollowsRedirects) {
     // The server redirects to its "to" parameter, which ends at the first "&".
     const StatisticsContext context(L"REPORT-REDIRECT", 0,
-                                    TestServer() + "/__redirect?to=/followed.gif");
+                                    ServerUrl() + "/__redirect?to=/followed.gif");
     const size_t earlier = RequestsTo("/followed.gif?ca=webgame");
     EXPECT_TRUE(context.Report(L"clientRun"));
     EXPECT_EQ(RequestsTo("/followed.gif?ca=webgame"), earlier + 1);
@@ -126,15 +126,15 @@ TEST(Report, FollowsRedirects) {
 TEST(Report, PosIdMinusOneSwitchesReportingOff) {
     const std::string uid = "REPORT-OFF";
     const StatisticsContext context(std::wstring(uid.begin(), uid.end()), -1,
-                                    TestServer() + "/t.gif");
+                                    ServerUrl() + "/t.gif");
     EXPECT_FALSE(context.Report(L"clientRun"));
     EXPECT_TRUE(RequestsContaining("uin=" + uid).empty());
 }
 
 TEST(Report, OfflineMachineSendsNothingAndReturnsAtOnce) {
     const std::string uid = "REPORT-OFFLINE";
-    const StatisticsContext context(std::wstring(uid.begin(), uid.end()), 0,
-                                    TestServer() + "/t.gif", &Offline);
+    const StatisticsContext context(std::wstring(uid.begin(), uid.end()), 0, ServerUrl() + "/t.gif",
+                                    &Offline);
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(context.Report(L"clientRun"));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
@@ -148,7 +148,7 @@ TEST(Report, FailsWhenNothingListens) {
 }
 
 TEST(Report, GivesUpOnAServerThatNeverAnswers) {
-    const StatisticsContext context(L"REPORT-HANG", 0, TestServer() + "/__hang");
+    const StatisticsContext context(L"REPORT-HANG", 0, ServerUrl() + "/__hang");
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(context.Report(L"clientRun"));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));

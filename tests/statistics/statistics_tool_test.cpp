@@ -51,7 +51,7 @@ void Store(const wchar_t* key, const wchar_t* name, const Stored& value) {
 class LaunchDeathTest : public ::testing::TestWithParam<LaunchCase> {
   protected:
     void SetUp() override {
-        ASSERT_EQ(TestServer() + "/t.gif", HLVN_STATISTICS_URL)
+        ASSERT_EQ(ServerUrl() + "/t.gif", HLVN_STATISTICS_URL)
             << "this build reports elsewhere, so its reports cannot be checked";
         RegDeleteTreeW(HKEY_CURRENT_USER, kLaunchKey);
         RegDeleteTreeW(HKEY_CURRENT_USER, kSiblingKey);

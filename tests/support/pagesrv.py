@@ -7,11 +7,15 @@ JSON-lines log: {"time", "method", "path", "headers": [[name, value], ...],
   /__redirect?to=URL   302 to URL
   /__hang              accepts the request and never answers
   /__status/CODE       answers with that status and an empty body
+
+Imported, it offers Server, which runs this program for a test or a tool, and
+read_log, which reads the request log back.
 """
 import argparse
 import json
 import mimetypes
 import os
+import signal
 import ssl
 import subprocess
 import sys
@@ -20,6 +24,8 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, unquote, urlsplit
+
+from harness import wait_until
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -92,6 +98,59 @@ def self_signed_context(folder):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
     return context
+
+
+def read_log(path):
+    """The requests of a request log, oldest first; none while it does not
+    exist. A line still being written is left for the next reading."""
+    if not os.path.exists(path):
+        return []
+    requests = []
+    with open(path, encoding="utf-8") as log:
+        for line in log:
+            if line.endswith("\n"):
+                requests.append(json.loads(line))
+    return requests
+
+
+class Server:
+    """This program in a process of its own, serving root and logging to log;
+    started when made, listening once made (RuntimeError when it cannot)."""
+
+    def __init__(self, root, log, port=0, tls=False, answer_delay_ms=0, start_timeout=20):
+        self.log = log
+        port_file = log + ".port"
+        for stale in (log, port_file):
+            if os.path.exists(stale):
+                os.remove(stale)
+        command = [sys.executable, os.path.abspath(__file__), "--root", root, "--log", log,
+                   "--port", str(port), "--port-file", port_file]
+        if tls:
+            command.append("--tls")
+        if answer_delay_ms:
+            command += ["--answer-delay-ms", str(answer_delay_ms)]
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
+        if not wait_until(lambda: os.path.exists(port_file) or self.process.poll() is not None,
+                          start_timeout, 0.05):
+            self.stop()
+            raise RuntimeError("page server did not start")
+        if self.process.poll() is not None:
+            raise RuntimeError(f"page server could not listen on port {port}")
+        with open(port_file) as f:
+            self.port = int(f.read())
+        self.base = f"{'https' if tls else 'http'}://127.0.0.1:{self.port}"
+
+    def requests(self):
+        return read_log(self.log)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGINT)
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
 
 
 def main():

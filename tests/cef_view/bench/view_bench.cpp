@@ -22,6 +22,7 @@
 #include "include/base/cef_callback.h"
 #include "include/cef_client.h"
 #include "include/wrapper/cef_closure_task.h"
+#include "message_pump.h"
 
 namespace {
 
@@ -112,20 +113,6 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wparam, LPARAM l
     return result;
 }
 
-// Takes this thread's messages for |seconds|, or until |done| holds.
-template <typename Done>
-bool Pump(double seconds, Done done) {
-    const auto end = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    }
-    return done();
-}
-
 double ProcessCpuSeconds() {
     FILETIME created, exited, kernel, user;
     GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
@@ -190,7 +177,7 @@ double EngineNewPicturesPerSecond(const char* url) {
 
 void Load(CefRefPtr<CefBrowser> browser, const char* url) {
     browser->GetMainFrame()->LoadURL(url);
-    Pump(3, [] { return false; });
+    PumpFor(3000);
 }
 
 }  // namespace
@@ -218,7 +205,7 @@ int main() {
     info.SetAsChild(parent, CefRect(0, 0, kWidth, kHeight));
     CefBrowserHost::CreateBrowser(info, client.get(), "about:blank", CefBrowserSettings(), nullptr,
                                   nullptr);
-    if (!Pump(20, [&] { return client->browser_ != nullptr; })) return 2;
+    if (!PumpUntil([&] { return client->browser_ != nullptr; }, 20000)) return 2;
     CefRefPtr<CefBrowser> browser = client->browser_;
     HWND view = browser->GetHost()->GetWindowHandle();
     g_view_proc = reinterpret_cast<WNDPROC>(
@@ -227,7 +214,7 @@ int main() {
     Load(browser, kAnimatedPage);
     g_paints = 0;
     g_new_pictures = 0;
-    Pump(kSeconds, [] { return false; });
+    PumpFor(static_cast<DWORD>(kSeconds * 1000));
     const double view_rate = g_new_pictures / kSeconds;
     std::printf(
         "animation (%dx%d): %.1f paints per second, %.1f new pictures per second\n"
@@ -243,7 +230,7 @@ int main() {
 
     Load(browser, kStaticPage);
     const double cpu_before = ProcessCpuSeconds();
-    Pump(kSeconds, [] { return false; });
+    PumpFor(static_cast<DWORD>(kSeconds * 1000));
     const double cpu = (ProcessCpuSeconds() - cpu_before) / kSeconds;
     std::printf("idle static page: %.2f %% of one core (goal < 3 %%)\n", cpu * 100);
 
@@ -254,11 +241,11 @@ int main() {
         const auto start = std::chrono::steady_clock::now();
         PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200 + i, 200));
         PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(200 + i, 200));
-        if (!Pump(5, [&] { return client->clicked_at_ != 0; })) continue;
+        if (!PumpUntil([&] { return client->clicked_at_ != 0; }, 5000)) continue;
         const auto at = std::chrono::steady_clock::time_point(
             std::chrono::steady_clock::duration(client->clicked_at_.load()));
         latencies.push_back(std::chrono::duration<double, std::milli>(at - start).count());
-        Pump(0.5, [] { return false; });
+        PumpFor(500);
     }
     std::sort(latencies.begin(), latencies.end());
     if (latencies.empty()) {
@@ -271,7 +258,7 @@ int main() {
     browser->GetHost()->CloseBrowser(true);
     browser = nullptr;
     client->browser_ = nullptr;
-    Pump(10, [&] { return client->closed_.load(); });
+    PumpUntil([&] { return client->closed_.load(); }, 10000);
     DestroyWindow(parent);
     // The runtime lets go of the client right after OnBeforeClose, on its UI
     // thread; CEF is shut down only after that.

@@ -53,6 +53,3 @@ class RecordBytes {
   private:
     std::vector<uint8_t> bytes_;
 };
-
-// Converts text to the given code page (936: GBK).
-std::string Encode(const std::wstring& text, unsigned codePage);
