@@ -9,7 +9,7 @@
 
 #include <string>
 
-include "diagnostics/crash_handler.h"
+#include "diagnostics/crash_handler.h"
 #include "encoded_text.h"
 #include "runtime_test_host.h"
 
