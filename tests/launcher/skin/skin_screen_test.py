@@ -9,13 +9,13 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from harness import PROBE_DONE, pixel, pixels, screenshot  # noqa: E402
 
 BIN = os.environ["HLVN_BIN_DIR"]
 BUILD = os.environ["HLVN_BUILD_DIR"]
 IMAGES = os.path.join(BUILD, "launcher", "resources", "images")
-SHOTS = os.path.join(BUILD, "tests", "skin")
+SHOTS = os.path.join(BUILD, "tests", "launcher", "skin")
 failures = []
 
 

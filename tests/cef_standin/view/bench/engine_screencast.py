@@ -22,7 +22,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e", "bench"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "e2e", "bench"))
 from engine_cold_load import ENGINE_SWITCHES, engine_path  # noqa: E402
 
 # The stand-in's screencast settings (cef_standin/src/view/view_screencast.cpp).
