@@ -17,8 +17,7 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 seed_folders() {
     case "$1" in
     fuzz_order_text) echo "$here/fuzz/seeds/order_text" ;;
-    fuzz_config_ini | fuzz_login_url) echo "$here/tests/launcher/settings/fixtures" ;;
-    fuzz_setting_xml) echo "$here/tests/launcher/settings/fixtures" ;;
+    *) echo "$here/tests/launcher/settings/fixtures" ;;
     esac
 }
 
