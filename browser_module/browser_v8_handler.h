@@ -18,5 +18,6 @@ class CBrowserV8Handler : public CefV8Handler {
 };
 
 // Sizes list to the script arguments and stores each one: strings, booleans
-// and 32-bit integers as such, every other value as null.
-void ConvertScriptArguments(const CefV8ValueList& arguments, CefRefPtr<CefListValue> list);
+// and 32-bit integers as such, every other value as null. False, and the call
+// is not forwarded, when a text is longer than any the browser process takes.
+bool ConvertScriptArguments(const CefV8ValueList& arguments, CefRefPtr<CefListValue> list);

@@ -20,6 +20,6 @@ constexpr UINT WM_WEB_ORDER_REQUEST = WM_USER + 104;
 
 // The longest order text, in bytes of the ANSI code page, that is passed on
 // to the payment library; no order comes near it. A longer one is refused
-// where it enters the browser process, before it is copied or converted, and
-// again by the payment bridge.
+// in the renderer process before it is sent on, where it enters the browser
+// process before it is copied or converted, and again by the payment bridge.
 constexpr size_t kMaxOrderTextBytes = 1 << 20;

@@ -4,6 +4,7 @@
 #include "browser_v8_handler.h"
 #include "fakes.h"
 #include "message_handlers.h"
+#include "web_messages.h"
 
 TEST(ConvertScriptArguments, ConvertsByKindInOrder) {
     const CefV8ValueList arguments = {
@@ -41,6 +42,27 @@ TEST(ConvertScriptArguments, NoArgumentsGiveAnEmptyList) {
     CefRefPtr<CefListValue> list = CefListValue::Create();
     ConvertScriptArguments({}, list);
     EXPECT_EQ(list->GetSize(), 0u);
+}
+
+TEST(ConvertScriptArguments, TextsLongerThanAnOrderAreNotForwarded) {
+    const struct {
+        const char* name;
+        size_t units;
+        bool forwarded;
+    } cases[] = {
+        {"at the limit", kMaxOrderTextBytes, true},
+        {"one unit over", kMaxOrderTextBytes + 1, false},
+        {"many times over", 8 * kMaxOrderTextBytes, false},
+    };
+    for (const auto& c : cases) {
+        CefRefPtr<CefListValue> list = CefListValue::Create();
+        const CefV8ValueList arguments = {FakeV8Value::Bool(true),
+                                          FakeV8Value::String(std::wstring(c.units, L'x'))};
+        EXPECT_EQ(c.forwarded, ConvertScriptArguments(arguments, list)) << c.name;
+        if (c.forwarded) {
+            EXPECT_EQ(c.units, list->GetString(1).length()) << c.name;
+        }
+    }
 }
 
 TEST(CBrowserV8Handler, LeavesNamesWithoutAHandlerToTheEngine) {

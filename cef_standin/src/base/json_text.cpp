@@ -1,9 +1,25 @@
 #include "base/json_text.h"
 
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 namespace cef_standin {
+namespace {
+
+// Accepts every value, and refuses objects and arrays past the depth bound.
+class DepthBound : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DepthBound> {
+  public:
+    bool StartObject() { return ++depth_ <= kMaxPageJsonDepth; }
+    bool EndObject(rapidjson::SizeType) { return --depth_ >= 0; }
+    bool StartArray() { return ++depth_ <= kMaxPageJsonDepth; }
+    bool EndArray(rapidjson::SizeType) { return --depth_ >= 0; }
+
+  private:
+    int depth_ = 0;
+};
+
+}  // namespace
 
 std::string JsonQuote(const std::string& text) {
     rapidjson::StringBuffer buffer;
@@ -39,6 +55,13 @@ bool JsonGetBool(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) return false;
     auto it = object.FindMember(name);
     return it != object.MemberEnd() && it->value.IsBool() && it->value.GetBool();
+}
+
+bool IsPageJsonValue(const std::string& text) {
+    if (text.find('\0') != std::string::npos) return false;
+    rapidjson::StringStream stream(text.c_str());
+    DepthBound handler;
+    return !rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(stream, handler).IsError();
 }
 
 }  // namespace cef_standin

@@ -1,4 +1,4 @@
-// Small helpers to write JSON text.
+// Small helpers to check and write JSON text.
 #ifndef CEF_STANDIN_SRC_BASE_JSON_TEXT_H_
 #define CEF_STANDIN_SRC_BASE_JSON_TEXT_H_
 
@@ -17,6 +17,12 @@ std::string JsonGetString(const rapidjson::Value& object, const char* name);
 // Member |name| of |object| as an integer, or |fallback|.
 int64_t JsonGetInt(const rapidjson::Value& object, const char* name, int64_t fallback);
 bool JsonGetBool(const rapidjson::Value& object, const char* name);
+
+// Whether |text| from a page is exactly one JSON value nested no deeper than
+// kMaxPageJsonDepth, checked without building it. A page's texts are parsed
+// only then: a recursive parse of deeper nesting would exhaust the stack.
+constexpr int kMaxPageJsonDepth = 64;
+bool IsPageJsonValue(const std::string& text);
 
 }  // namespace cef_standin
 

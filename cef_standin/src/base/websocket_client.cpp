@@ -2,6 +2,7 @@
 
 #include <ws2tcpip.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -57,6 +58,21 @@ bool WebSocketClient::Open(int port, const std::string& path) {
 
 bool WebSocketClient::ReadExact(char* data, size_t size) {
     constexpr int kBlock = 256 * 1024;
+    if (size >= kBlock) {
+        // A large payload is received straight into its place after what
+        // is buffered already, with no copy through the buffer.
+        const size_t buffered = received_.size() - read_at_;
+        const size_t taken = buffered < size ? buffered : size;
+        std::memcpy(data, received_.data() + read_at_, taken);
+        read_at_ += taken;
+        for (size_t have = taken; have < size;) {
+            const size_t want = size - have < size_t{INT_MAX} ? size - have : size_t{INT_MAX};
+            const int got = recv(socket_, data + have, static_cast<int>(want), 0);
+            if (got <= 0) return false;
+            have += static_cast<size_t>(got);
+        }
+        return true;
+    }
     while (received_.size() - read_at_ < size) {
         // Drops what was taken before the buffer grows, so it stays about
         // one block plus one message.
@@ -170,7 +186,11 @@ bool WebSocketClient::Receive(std::string& message) {
             case 0xA:
                 continue;
             default:
-                message += payload;
+                if (message.empty()) {
+                    message.swap(payload);
+                } else {
+                    message += payload;
+                }
                 if (final) return true;
         }
     }

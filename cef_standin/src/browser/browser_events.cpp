@@ -71,10 +71,9 @@ void BrowserImpl::Subscribe() {
     // A native function called while its page goes away (page_bootstrap).
     session_->Subscribe("Runtime.bindingCalled", [self](const DevToolsMessage& m) {
         if (JsonGetString(m.value(), "name") != "__cefStandinLeaving") return;
-        rapidjson::Document page;
-        page.Parse(JsonGetString(m.value(), "payload").c_str());
-        if (page.HasParseError() || !page.IsObject()) return;
-        self->renderer()->Request("{\"t\":\"call\",\"page\":" + JsonWrite(page) + "}",
+        const std::string payload = JsonGetString(m.value(), "payload");
+        if (!IsPageJsonValue(payload) || payload.front() != '{') return;
+        self->renderer()->Request("{\"t\":\"call\",\"page\":" + payload + "}",
                                   [](const std::string&) {});
     });
     session_->Subscribe("Runtime.executionContextCreated", [self](const DevToolsMessage& m) {

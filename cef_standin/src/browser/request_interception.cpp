@@ -199,15 +199,15 @@ void BrowserImpl::ReserveRequest(const std::string& request_id, const std::strin
         request = "{\"t\":\"call\",\"page\":";
     } else if (kind == "open") {
         fulfil("{}");
-        OnLinkClickedElsewhere(body, frame);
+        if (IsPageJsonValue(body)) OnLinkClickedElsewhere(body, frame);
         return;
     } else {
         fulfil("{}");
         return;
     }
-    rapidjson::Document page;
-    page.Parse(body.c_str());
-    request += page.HasParseError() ? "null" : JsonWrite(page);
+    // The page's part is passed on as it came only when it is one value, so
+    // it cannot reach beyond its own member.
+    request += IsPageJsonValue(body) ? body : "null";
     renderer()->Request(request + "}", fulfil);
 }
 
