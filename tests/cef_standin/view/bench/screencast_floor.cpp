@@ -1,8 +1,6 @@
 #include "screencast_floor.h"
 
 #include <objbase.h>
-#include <wincodec.h>
-#include <wincrypt.h>
 
 #include <atomic>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "base/system_lock.h"
 #include "engine/devtools_connection.h"
 #include "engine/engine_process.h"
+#include "floor_picture.h"
 #include "message_pump.h"
 
 namespace {
@@ -40,13 +39,12 @@ const std::vector<std::string> kEngineSwitches = {
 };
 
 constexpr DWORD kLoadMs = 3000;
+constexpr size_t kRecordedPictures = 30;
 
-// The last picture decoded, as 24-bit BGR rows, and how the window shows it.
+// The last picture decoded and how the window shows it.
 struct Shown {
     std::mutex mutex;
-    std::vector<BYTE> pixels;
-    UINT width = 0;
-    UINT height = 0;
+    FloorPicture picture;
     int window_width = 0;
     NewPictureCounter counter;
     std::atomic<int> paints{0};
@@ -63,18 +61,10 @@ LRESULT CALLBACK FloorWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
             HDC dc = BeginPaint(window, &paint);
             if (shown) {
                 std::lock_guard<std::mutex> lock(shown->mutex);
-                BITMAPINFO info{};
-                info.bmiHeader.biSize = sizeof(info.bmiHeader);
-                info.bmiHeader.biWidth = static_cast<LONG>(shown->width);
-                info.bmiHeader.biHeight = -static_cast<LONG>(shown->height);
-                info.bmiHeader.biPlanes = 1;
-                info.bmiHeader.biBitCount = 24;
-                info.bmiHeader.biCompression = BI_RGB;
-                SetDIBitsToDevice(dc, 0, 0, shown->width, shown->height, 0, 0, 0, shown->height,
-                                  shown->pixels.data(), &info, DIB_RGB_COLORS);
+                PaintFloorPicture(dc, shown->picture);
             }
             EndPaint(window, &paint);
-            if (shown && !shown->pixels.empty()) {
+            if (shown && !shown->picture.pixels.empty()) {
                 shown->counter.Look(window, shown->window_width);
                 ++shown->paints;
             }
@@ -115,49 +105,16 @@ void Acknowledge(DevToolsConnection& connection, const std::string& session, int
                          "{\"sessionId\":" + std::to_string(number) + "}", session, nullptr);
 }
 
-// Decodes |data| (a Base64 JPEG) into 24-bit BGR rows of |pixels|.
-bool DecodePicture(IWICImagingFactory* factory, const std::string& data, std::vector<BYTE>& bytes,
-                   std::vector<BYTE>& pixels, UINT& width, UINT& height) {
-    DWORD size = static_cast<DWORD>(data.size() / 4 * 3 + 3);
-    bytes.resize(size);
-    if (!CryptStringToBinaryA(data.data(), static_cast<DWORD>(data.size()), CRYPT_STRING_BASE64,
-                              bytes.data(), &size, nullptr, nullptr)) {
-        return false;
-    }
-    IWICStream* stream = nullptr;
-    IWICBitmapDecoder* decoder = nullptr;
-    IWICBitmapFrameDecode* frame = nullptr;
-    bool ok = SUCCEEDED(factory->CreateStream(&stream)) &&
-              SUCCEEDED(stream->InitializeFromMemory(bytes.data(), size)) &&
-              SUCCEEDED(CoCreateInstance(CLSID_WICJpegDecoder, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_PPV_ARGS(&decoder))) &&
-              SUCCEEDED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand)) &&
-              SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&width, &height));
-    WICPixelFormatGUID format{};
-    ok = ok && SUCCEEDED(frame->GetPixelFormat(&format)) &&
-         IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
-    if (ok) {
-        const UINT stride = (width * 3 + 3) & ~3u;
-        pixels.resize(static_cast<size_t>(stride) * height);
-        ok = SUCCEEDED(
-            frame->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()));
-    }
-    if (frame) frame->Release();
-    if (decoder) decoder->Release();
-    if (stream) stream->Release();
-    return ok;
-}
-
 // The decoding thread: takes each waiting picture, acknowledges it, decodes
 // it and has the window show it.
 void DecodeAll(Waiting& waiting, DevToolsConnection& connection, const std::string& session,
-               HWND window, Shown& shown) {
+               HWND window, Shown& shown, std::vector<std::string>& recorded) {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
     IWICImagingFactory* factory = nullptr;
     if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                    IID_PPV_ARGS(&factory)))) {
         std::vector<BYTE> bytes;
-        std::vector<BYTE> pixels;
+        FloorPicture picture;
         for (;;) {
             std::string data;
             int64_t number = 0;
@@ -169,14 +126,11 @@ void DecodeAll(Waiting& waiting, DevToolsConnection& connection, const std::stri
                 number = waiting.number;
             }
             Acknowledge(connection, session, number);
-            UINT width = 0;
-            UINT height = 0;
-            if (!DecodePicture(factory, data, bytes, pixels, width, height)) continue;
+            if (recorded.size() < kRecordedPictures) recorded.push_back(data);
+            if (!DecodeFloorPicture(factory, data, bytes, picture)) continue;
             {
                 std::lock_guard<std::mutex> lock(shown.mutex);
-                shown.pixels.swap(pixels);
-                shown.width = width;
-                shown.height = height;
+                std::swap(shown.picture, picture);
             }
             InvalidateRect(window, nullptr, FALSE);
         }
@@ -195,7 +149,7 @@ std::string CommandResultString(DevToolsConnection& connection, const std::strin
 }  // namespace
 
 bool MeasureScreencastFloor(const char* url, int width, int height, double seconds,
-                            PictureFigures& figures) {
+                            PictureFigures& figures, std::vector<std::string>& recorded) {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring profile =
@@ -246,7 +200,8 @@ bool MeasureScreencastFloor(const char* url, int width, int height, double secon
     std::thread decoding;
     if (ok) {
         PumpFor(kLoadMs);
-        decoding = std::thread([&] { DecodeAll(waiting, connection, session, window, shown); });
+        decoding =
+            std::thread([&] { DecodeAll(waiting, connection, session, window, shown, recorded); });
         connection.SendAsync(
             "Page.startScreencast",
             "{\"format\":\"jpeg\",\"quality\":60,\"maxWidth\":" + std::to_string(width) +

@@ -5,7 +5,9 @@
 // its own, no Wine); the floor (screencast_floor.h), the least any view must
 // do with each picture, its CPU time per picture and pictures per second; and
 // the view's, as ratios of the floor's CPU per picture and of the engine's
-// rate, all in the same run. Then the CPU time of this process per second
+// rate, all in the same run; and the decoding and painting alone, the
+// floor's and the view's own, on pictures recorded from the floor's
+// screencast (picture_work.h). Then the CPU time of this process per second
 // while a static page shows, and the time from a click in the window to the
 // page's click handler (seen as the navigation it starts).
 #include <windows.h>
@@ -25,6 +27,7 @@
 #include "include/wrapper/cef_closure_task.h"
 #include "message_pump.h"
 #include "picture_measure.h"
+#include "picture_work.h"
 #include "screencast_floor.h"
 
 namespace {
@@ -177,6 +180,9 @@ struct SizeFigures {
     double engine_rate = -1;
     bool floor_measured = false;
     PictureFigures floor;
+    std::vector<std::string> pictures;
+    bool work_measured = false;
+    PictureWork work;
     PictureFigures view;
 };
 
@@ -205,6 +211,13 @@ void PrintPictureFigures(const SizeFigures& figures) {
         std::printf("  view CPU per picture / floor's: %.2f (goal <= %.1f) %s\n", ratio, kCpuGoal,
                     Verdict(ratio <= kCpuGoal));
     }
+    if (figures.work_measured) {
+        std::printf(
+            "  decoding and painting alone (%zu recorded pictures, no engine): floor %.2f "
+            "ms, view %.2f ms CPU per picture, view / floor %.2f\n",
+            figures.pictures.size(), figures.work.floor_ms, figures.work.view_ms,
+            figures.work.view_ms / figures.work.floor_ms);
+    }
     if (figures.engine_rate > 0) {
         const double ratio = figures.view.PerSecond() / figures.engine_rate;
         std::printf("  view pictures per second / engine's: %.2f (goal >= %.1f) %s\n", ratio,
@@ -225,8 +238,10 @@ int main() {
         SizeFigures at_size;
         at_size.size = size;
         at_size.engine_rate = EngineNewPicturesPerSecond(kAnimatedPage, size);
-        at_size.floor_measured =
-            MeasureScreencastFloor(kAnimatedPage, size.width, size.height, kSeconds, at_size.floor);
+        at_size.floor_measured = MeasureScreencastFloor(kAnimatedPage, size.width, size.height,
+                                                        kSeconds, at_size.floor, at_size.pictures);
+        at_size.work_measured =
+            MeasurePictureWork(at_size.pictures, size.width, size.height, at_size.work);
         figures.push_back(at_size);
     }
     CefSettings settings;
