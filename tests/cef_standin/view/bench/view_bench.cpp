@@ -196,17 +196,21 @@ void PrintPictureFigures(const SizeFigures& figures) {
     } else {
         std::printf("  engine's own screencast: could not be measured\n");
     }
-    if (figures.floor_measured) {
+    if (figures.floor_measured && figures.floor.new_pictures > 0) {
         std::printf(
             "  floor (decode, put on a window once): %.2f ms CPU per picture, "
             "%.1f pictures per second\n",
             figures.floor.CpuMsPerPicture(), figures.floor.PerSecond());
     } else {
-        std::printf("  floor: could not be measured\n");
+        std::printf("  floor: could not be measured (no engine or no picture)\n");
     }
-    std::printf("  view: %.2f ms CPU per picture, %.1f new pictures per second\n",
-                figures.view.CpuMsPerPicture(), figures.view.PerSecond());
-    if (figures.floor_measured && figures.floor.CpuMsPerPicture() > 0) {
+    if (figures.view.new_pictures == 0) {
+        std::printf("  view: no new picture shown: NOT met\n");
+    } else {
+        std::printf("  view: %.2f ms CPU per picture, %.1f new pictures per second\n",
+                    figures.view.CpuMsPerPicture(), figures.view.PerSecond());
+    }
+    if (figures.floor_measured && figures.floor.new_pictures > 0 && figures.view.new_pictures > 0) {
         const double ratio = figures.view.CpuMsPerPicture() / figures.floor.CpuMsPerPicture();
         std::printf("  view CPU per picture / floor's: %.2f (goal <= %.1f) %s\n", ratio, kCpuGoal,
                     Verdict(ratio <= kCpuGoal));
