@@ -24,15 +24,17 @@ class ComRef {
     T* ptr_ = nullptr;
 };
 
+// Decodes |text| into |bytes| in one pass: the buffer is sized for the
+// longest result, then cut to what was written.
 bool FromBase64(const std::string& text, std::vector<BYTE>& bytes) {
-    DWORD size = 0;
+    DWORD size = static_cast<DWORD>(text.size() / 4 * 3 + 3);
+    bytes.resize(size);
     if (!CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
-                              nullptr, &size, nullptr, nullptr)) {
+                              bytes.data(), &size, nullptr, nullptr)) {
         return false;
     }
     bytes.resize(size);
-    return CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
-                                bytes.data(), &size, nullptr, nullptr) != FALSE;
+    return true;
 }
 
 // Widens the |count| 24-bit BGR pixels packed at the start of |pixels| to
@@ -84,18 +86,18 @@ bool ReadBgra(IWICBitmapSource* source, UINT width, UINT height, std::vector<uin
                                            pixels.data()));
 }
 
-// A decoder for the picture in |stream|. A JPEG's is made directly: letting
-// WIC find one looks through every registered decoder, which under Wine takes
-// a good part of a frame's decoding.
-HRESULT CreateDecoder(IWICImagingFactory* factory, IWICStream* stream,
+// A decoder for the picture in |stream|. A JPEG's comes from |jpeg_class|
+// when there is one: letting WIC find one looks through every registered
+// decoder, and even asking COM for the JPEG decoder's class reads the
+// registry, both under Wine a good part of a frame's decoding.
+HRESULT CreateDecoder(IWICImagingFactory* factory, IClassFactory* jpeg_class, IWICStream* stream,
                       const std::vector<BYTE>& bytes, IWICBitmapDecoder** decoder) {
     const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
-    if (!jpeg) {
+    if (!jpeg || !jpeg_class) {
         return factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
                                                 decoder);
     }
-    HRESULT result = CoCreateInstance(CLSID_WICJpegDecoder, nullptr, CLSCTX_INPROC_SERVER,
-                                      IID_PPV_ARGS(decoder));
+    HRESULT result = jpeg_class->CreateInstance(nullptr, IID_PPV_ARGS(decoder));
     if (FAILED(result)) return result;
     result = (*decoder)->Initialize(stream, WICDecodeMetadataCacheOnDemand);
     if (FAILED(result)) {
@@ -112,9 +114,14 @@ ViewFrameDecoder::ViewFrameDecoder() {
                                 IID_PPV_ARGS(&factory_)))) {
         factory_ = nullptr;
     }
+    if (FAILED(CoGetClassObject(CLSID_WICJpegDecoder, CLSCTX_INPROC_SERVER, nullptr,
+                                IID_PPV_ARGS(&jpeg_class_)))) {
+        jpeg_class_ = nullptr;
+    }
 }
 
 ViewFrameDecoder::~ViewFrameDecoder() {
+    if (jpeg_class_) jpeg_class_->Release();
     if (factory_) factory_->Release();
 }
 
@@ -125,7 +132,7 @@ bool ViewFrameDecoder::Decode(const std::string& base64, ViewFrame& frame) {
     ComRef<IWICBitmapFrameDecode> source;
     if (FAILED(factory_->CreateStream(stream.out())) ||
         FAILED(stream->InitializeFromMemory(bytes_.data(), static_cast<DWORD>(bytes_.size()))) ||
-        FAILED(CreateDecoder(factory_, stream.get(), bytes_, decoder.out())) ||
+        FAILED(CreateDecoder(factory_, jpeg_class_, stream.get(), bytes_, decoder.out())) ||
         FAILED(decoder->GetFrame(0, source.out()))) {
         return false;
     }

@@ -34,6 +34,8 @@ class ViewFrameDecoder {
   private:
     // Owned: released by the destructor; null when WIC is missing.
     IWICImagingFactory* factory_ = nullptr;
+    // The JPEG decoder's class, owned likewise; null when it is missing.
+    IClassFactory* jpeg_class_ = nullptr;
     std::vector<BYTE> bytes_;
 };
 

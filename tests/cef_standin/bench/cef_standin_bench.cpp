@@ -1,6 +1,9 @@
 // Load times of a page with 100 sub-resources through the runtime (with a
-// header-adding resource handler) and through the same headless engine
-// driven directly, in one run; and the time from CefInitialize to the first
+// header-adding resource handler), through the same headless engine driven
+// directly, and through that engine with every request paused and let go at
+// once (the floor of any interception over DevTools), in one run; each also
+// per request, with this process's CPU time per request, the runtime's as a
+// ratio of the floor's. And the time from CefInitialize to the first
 // OnLoadEnd of a small page. Prints figures; asserts nothing.
 // Run it with the loopback server serving tests/cef_standin/bench/pages:
 //   tools/with_server.py --root tests/cef_standin/bench/pages --name bench
@@ -28,10 +31,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 9;
+// The big page's document and its 100 images.
+constexpr int kRequestsPerLoad = 101;
+constexpr double kFloorGoal = 1.1;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+double ProcessCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto seconds = [](const FILETIME& t) {
+        return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// Load times of the big page and this process's CPU time over all of them.
+struct Loads {
+    std::vector<double> ms;
+    double cpu_seconds = 0;
+};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -112,7 +133,7 @@ std::string TempFolder(const char* name) {
 }
 
 // The runtime: time to the first load, then the big page kRuns times.
-bool MeasureRuntime(const std::string& server, double& first_load, std::vector<double>& loads) {
+bool MeasureRuntime(const std::string& server, double& first_load, Loads& loads) {
     CefSettings settings;
     settings.no_sandbox = 1;
     settings.multi_threaded_message_loop = 1;
@@ -131,13 +152,15 @@ bool MeasureRuntime(const std::string& server, double& first_load, std::vector<d
                                   nullptr, nullptr);
     bool ok = client->WaitForLoads(1);
     first_load = Milliseconds(Clock::now() - start);
+    const double cpu_before = ProcessCpuSeconds();
     for (int run = 0; ok && run < kRuns; ++run) {
         const Clock::time_point begin = Clock::now();
         client->browser()->GetMainFrame()->LoadURL(server + "/many.html?runtime" +
                                                    std::to_string(run));
         ok = client->WaitForLoads(run + 2);
-        loads.push_back(Milliseconds(Clock::now() - begin));
+        loads.ms.push_back(Milliseconds(Clock::now() - begin));
     }
+    loads.cpu_seconds = ProcessCpuSeconds() - cpu_before;
     if (CefRefPtr<CefBrowser> browser = client->browser()) {
         browser->GetHost()->CloseBrowser(true);
         client->WaitForClose();
@@ -155,7 +178,7 @@ bool MeasureRuntime(const std::string& server, double& first_load, std::vector<d
 // The same engine without the runtime: one page, navigated directly. With
 // |intercept|, every request of the page is paused and let go at once from
 // the connection's reader thread: the floor of any interception over DevTools.
-bool MeasurePlain(const std::string& server, bool intercept, std::vector<double>& loads) {
+bool MeasurePlain(const std::string& server, bool intercept, Loads& loads) {
     using namespace cef_standin;
     const std::string folder = TempFolder("cef_bench_plain_");
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -212,6 +235,7 @@ bool MeasurePlain(const std::string& server, bool intercept, std::vector<double>
                      .ok;
         }
     }
+    const double cpu_before = ProcessCpuSeconds();
     for (int run = 0; ok && run < kRuns; ++run) {
         const Clock::time_point begin = Clock::now();
         connection.SendAsync(
@@ -220,8 +244,9 @@ bool MeasurePlain(const std::string& server, bool intercept, std::vector<double>
             session, nullptr);
         std::unique_lock<std::mutex> lock(mutex);
         ok = changed.wait_for(lock, std::chrono::seconds(60), [&] { return loads_done > run; });
-        loads.push_back(Milliseconds(Clock::now() - begin));
+        loads.ms.push_back(Milliseconds(Clock::now() - begin));
     }
+    loads.cpu_seconds = ProcessCpuSeconds() - cpu_before;
     connection.Send("Browser.close", "", "", 3000);
     connection.Close();
     engine.Stop();
@@ -240,27 +265,41 @@ int main() {
         return 2;
     }
     double first_load = 0;
-    std::vector<double> runtime_loads;
-    std::vector<double> plain_loads;
-    std::vector<double> intercepted_loads;
-    if (!MeasureRuntime(server, first_load, runtime_loads)) {
+    Loads runtime;
+    Loads plain;
+    Loads floor;
+    if (!MeasureRuntime(server, first_load, runtime)) {
         std::fprintf(stderr, "runtime measurement failed\n");
         return 1;
     }
-    if (!MeasurePlain(server, false, plain_loads) ||
-        !MeasurePlain(server, true, intercepted_loads)) {
+    if (!MeasurePlain(server, false, plain) || !MeasurePlain(server, true, floor)) {
         std::fprintf(stderr, "plain engine measurement failed\n");
         return 1;
     }
-    const double runtime_median = Median(runtime_loads);
-    const double plain_median = Median(plain_loads);
+    const double runtime_median = Median(runtime.ms);
+    const double plain_median = Median(plain.ms);
+    const double floor_median = Median(floor.ms);
+    const auto cpu_ms_per_request = [](const Loads& loads) {
+        return loads.cpu_seconds * 1000 / (kRuns * kRequestsPerLoad);
+    };
     std::printf("CefInitialize to first OnLoadEnd (small page): %.0f ms\n", first_load);
-    std::printf("page with 100 sub-resources, median of %d loads:\n", kRuns);
+    std::printf("page with 100 sub-resources (%d requests), median of %d loads:\n",
+                kRequestsPerLoad, kRuns);
     std::printf("  through the runtime (header handler): %.1f ms\n", runtime_median);
     std::printf("  plain headless engine:                %.1f ms\n", plain_median);
     std::printf("  ratio runtime / plain:                %.2f (goal <= 1.3, stretch 1.15)\n",
                 runtime_median / plain_median);
     std::printf("  plain engine, requests paused and let go at once: %.1f ms (ratio %.2f)\n",
-                Median(intercepted_loads), Median(intercepted_loads) / plain_median);
+                floor_median, floor_median / plain_median);
+    std::printf("per request, the runtime beside the interception floor (the paused engine):\n");
+    std::printf("  time: runtime %.2f ms, floor %.2f ms, plain %.2f ms\n",
+                runtime_median / kRequestsPerLoad, floor_median / kRequestsPerLoad,
+                plain_median / kRequestsPerLoad);
+    const double ratio = runtime_median / floor_median;
+    std::printf("  time, runtime / floor: %.2f (goal <= %.2f) %s\n", ratio, kFloorGoal,
+                ratio <= kFloorGoal ? "met" : "NOT met");
+    std::printf("  CPU of this process: runtime %.3f ms, floor %.3f ms (runtime / floor %.2f)\n",
+                cpu_ms_per_request(runtime), cpu_ms_per_request(floor),
+                cpu_ms_per_request(runtime) / cpu_ms_per_request(floor));
     return 0;
 }

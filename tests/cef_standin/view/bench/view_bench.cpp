@@ -1,17 +1,20 @@
-// Figures of the browser window's view, printed: frames painted per second
-// for a page running a CSS animation in a 1280x720 window (and how many of
-// them showed the moving square somewhere new), beside the new pictures per
-// second the plain engine's own screencast delivers for the same page and
-// size in the same run (engine_screencast.py, run first, on its own); CPU
-// time of this process per second while a static page shows; and the time
-// from a click in the window to the page's click handler (seen as the
-// navigation it starts).
+// Figures of the browser window's view, printed, at two sizes: 1280x720
+// and the game window's page when maximised (the work area less the
+// launcher's title bar). For a page running a CSS animation: the new pictures
+// per second of the plain engine's own screencast (engine_screencast.py, on
+// its own, no Wine); the floor (screencast_floor.h), the least any view must
+// do with each picture, its CPU time per picture and pictures per second; and
+// the view's, as ratios of the floor's CPU per picture and of the engine's
+// rate, all in the same run; and the decoding and painting alone, the
+// floor's and the view's own, on pictures recorded from the floor's
+// screencast (picture_work.h). Then the CPU time of this process per second
+// while a static page shows, and the time from a click in the window to the
+// page's click handler (seen as the navigation it starts).
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,25 +26,36 @@
 #include "include/cef_client.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "message_pump.h"
+#include "picture_measure.h"
+#include "picture_work.h"
+#include "screencast_floor.h"
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr double kSeconds = 10;
-constexpr double kRatioGoal = 0.9;
+constexpr double kRateGoal = 0.9;
+constexpr double kCpuGoal = 1.2;
+// The launcher's game window has a title bar of its own above the page.
+constexpr int kGameTitleBar = 23;
 
-const char kAnimatedPage[] =
-    "data:text/html,<style>body{margin:0;background:rgb(20,20,60)}"
-    "div{width:200px;height:200px;background:rgb(250,180,0);animation:move 2s linear infinite}"
-    "@keyframes "
-    "move{from{transform:translateX(0)}to{transform:translateX(1000px)}}</style><div></div>";
 const char kStaticPage[] =
     "data:text/html,<body style='margin:0;background:rgb(0,120,200)'>"
     "<h1>static</h1></body>";
 const char kClickPage[] =
     "data:text/html,<body style='margin:0;height:100vh' "
     "onclick=\"location.href='http://127.0.0.1:9/clicked'\"></body>";
+
+struct Size {
+    int width;
+    int height;
+};
+
+// The sizes measured: the benchmark's own and the game page's, maximised.
+std::vector<Size> MeasuredSizes() {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return {{1280, 720}, {work.right - work.left, work.bottom - work.top - kGameTitleBar}};
+}
 
 class BenchApp : public CefApp {
     IMPLEMENT_REFCOUNTING(BenchApp);
@@ -69,57 +83,17 @@ class BenchClient : public CefClient, public CefLifeSpanHandler, public CefReque
 };
 
 std::atomic<int> g_paints{0};
-std::atomic<int> g_new_pictures{0};
+std::atomic<int> g_view_width{0};
+NewPictureCounter g_view_pictures;
 WNDPROC g_view_proc = nullptr;
-
-// Left edge of the animated square in the row y = 100 of the window as
-// shown, or -1.
-int SquareLeft(HWND window) {
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP row = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, row);
-    BitBlt(memory, 0, 0, kWidth, 1, screen, 0, 100, SRCCOPY);
-    int left = -1;
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    for (int x = 0; x < kWidth && left < 0; ++x) {
-        const uint32_t p = pixels[x];
-        // The square is orange (250,180,0); the page dark blue.
-        if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 130 && (p & 0xFF) < 60) left = x;
-    }
-    SelectObject(memory, old);
-    DeleteObject(row);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    return left;
-}
 
 LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     const LRESULT result = CallWindowProcW(g_view_proc, window, message, wparam, lparam);
     if (message == WM_PAINT) {
         ++g_paints;
-        static int last_left = -2;
-        const int left = SquareLeft(window);
-        if (left != last_left) ++g_new_pictures;
-        last_left = left;
+        g_view_pictures.Look(window, g_view_width);
     }
     return result;
-}
-
-double ProcessCpuSeconds() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto seconds = [](const FILETIME& t) {
-        return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
 }
 
 std::string UnixPath(const std::wstring& windows_path) {
@@ -135,9 +109,9 @@ std::string UnixPath(const std::wstring& windows_path) {
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-// New pictures per second of the engine's own screencast of |url| at the
-// view's size, or a negative number when it could not be measured.
-double EngineNewPicturesPerSecond(const char* url) {
+// New pictures per second of the engine's own screencast of |url| at
+// |size|, or a negative number when it could not be measured.
+double EngineNewPicturesPerSecond(const char* url, Size size) {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring out = std::wstring(temp) + L"engine_screencast_" +
@@ -145,10 +119,10 @@ double EngineNewPicturesPerSecond(const char* url) {
     DeleteFileW(out.c_str());
     const std::string out_unix = UnixPath(out);
     if (out_unix.empty()) return -1;
-    std::wstring command = L"python3 \"" + Widen(ENGINE_SCREENCAST_SCRIPT) + L"\" \"" + Widen(url) +
-                           L"\" " + std::to_wstring(kWidth) + L" " + std::to_wstring(kHeight) +
-                           L" " + std::to_wstring(static_cast<int>(kSeconds)) + L" \"" +
-                           Widen(out_unix) + L"\"";
+    std::wstring command =
+        L"python3 \"" + Widen(ENGINE_SCREENCAST_SCRIPT) + L"\" \"" + Widen(url) + L"\" " +
+        std::to_wstring(size.width) + L" " + std::to_wstring(size.height) + L" " +
+        std::to_wstring(static_cast<int>(kSeconds)) + L" \"" + Widen(out_unix) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -180,14 +154,100 @@ void Load(CefRefPtr<CefBrowser> browser, const char* url) {
     PumpFor(3000);
 }
 
+// Sizes |parent| and the browser window |view| in it to |size|.
+void Resize(HWND parent, HWND view, Size size) {
+    SetWindowPos(parent, nullptr, 0, 0, size.width, size.height, SWP_NOZORDER | SWP_NOMOVE);
+    SetWindowPos(view, nullptr, 0, 0, size.width, size.height, SWP_NOZORDER | SWP_NOMOVE);
+    g_view_width = size.width;
+}
+
+// The view's figures for the animated page, shown at |size|.
+PictureFigures MeasureView(CefRefPtr<CefBrowser> browser, HWND parent, HWND view, Size size) {
+    Resize(parent, view, size);
+    Load(browser, kAnimatedPage);
+    const int pictures_before = g_view_pictures.count();
+    const double cpu_before = ProcessCpuSeconds();
+    PumpFor(static_cast<DWORD>(kSeconds * 1000));
+    PictureFigures figures;
+    figures.cpu_seconds = ProcessCpuSeconds() - cpu_before;
+    figures.new_pictures = g_view_pictures.count() - pictures_before;
+    figures.seconds = kSeconds;
+    return figures;
+}
+
+struct SizeFigures {
+    Size size;
+    double engine_rate = -1;
+    bool floor_measured = false;
+    PictureFigures floor;
+    std::vector<std::string> pictures;
+    bool work_measured = false;
+    PictureWork work;
+    PictureFigures view;
+};
+
+const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
+
+void PrintPictureFigures(const SizeFigures& figures) {
+    std::printf("animation at %dx%d:\n", figures.size.width, figures.size.height);
+    if (figures.engine_rate > 0) {
+        std::printf("  engine's own screencast: %.1f new pictures per second\n",
+                    figures.engine_rate);
+    } else {
+        std::printf("  engine's own screencast: could not be measured\n");
+    }
+    if (figures.floor_measured && figures.floor.new_pictures > 0) {
+        std::printf(
+            "  floor (decode, put on a window once): %.2f ms CPU per picture, "
+            "%.1f pictures per second\n",
+            figures.floor.CpuMsPerPicture(), figures.floor.PerSecond());
+    } else {
+        std::printf("  floor: could not be measured (no engine or no picture)\n");
+    }
+    if (figures.view.new_pictures == 0) {
+        std::printf("  view: no new picture shown: NOT met\n");
+    } else {
+        std::printf("  view: %.2f ms CPU per picture, %.1f new pictures per second\n",
+                    figures.view.CpuMsPerPicture(), figures.view.PerSecond());
+    }
+    if (figures.floor_measured && figures.floor.new_pictures > 0 && figures.view.new_pictures > 0) {
+        const double ratio = figures.view.CpuMsPerPicture() / figures.floor.CpuMsPerPicture();
+        std::printf("  view CPU per picture / floor's: %.2f (goal <= %.1f) %s\n", ratio, kCpuGoal,
+                    Verdict(ratio <= kCpuGoal));
+    }
+    if (figures.work_measured) {
+        std::printf(
+            "  decoding and painting alone (%zu recorded pictures, no engine): floor %.2f "
+            "ms, view %.2f ms CPU per picture, view / floor %.2f\n",
+            figures.pictures.size(), figures.work.floor_ms, figures.work.view_ms,
+            figures.work.view_ms / figures.work.floor_ms);
+    }
+    if (figures.engine_rate > 0) {
+        const double ratio = figures.view.PerSecond() / figures.engine_rate;
+        std::printf("  view pictures per second / engine's: %.2f (goal >= %.1f) %s\n", ratio,
+                    kRateGoal, Verdict(ratio >= kRateGoal));
+    }
+}
+
 }  // namespace
 
 int main() {
     CefMainArgs args(GetModuleHandleW(nullptr));
     const int sub_process = CefExecuteProcess(args, new BenchApp(), nullptr);
     if (sub_process >= 0) return sub_process;
-    // Alone on the machine before the runtime starts.
-    const double engine_rate = EngineNewPicturesPerSecond(kAnimatedPage);
+    std::vector<SizeFigures> figures;
+    // The engine alone, then the floor, each alone on the machine before the
+    // runtime starts.
+    for (const Size& size : MeasuredSizes()) {
+        SizeFigures at_size;
+        at_size.size = size;
+        at_size.engine_rate = EngineNewPicturesPerSecond(kAnimatedPage, size);
+        at_size.floor_measured = MeasureScreencastFloor(kAnimatedPage, size.width, size.height,
+                                                        kSeconds, at_size.floor, at_size.pictures);
+        at_size.work_measured =
+            MeasurePictureWork(at_size.pictures, size.width, size.height, at_size.work);
+        figures.push_back(at_size);
+    }
     CefSettings settings;
     settings.no_sandbox = 1;
     settings.multi_threaded_message_loop = 1;
@@ -195,14 +255,12 @@ int main() {
         std::printf("runtime did not start\n");
         return 1;
     }
-    RECT frame{0, 0, kWidth, kHeight};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND parent = CreateWindowExW(0, L"STATIC", L"view bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                                  0, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                  nullptr, nullptr, nullptr);
+    const Size first = figures.front().size;
+    HWND parent = CreateWindowExW(0, L"STATIC", L"view bench", WS_POPUP | WS_VISIBLE, 0, 0,
+                                  first.width, first.height, nullptr, nullptr, nullptr, nullptr);
     CefRefPtr<BenchClient> client = new BenchClient();
     CefWindowInfo info;
-    info.SetAsChild(parent, CefRect(0, 0, kWidth, kHeight));
+    info.SetAsChild(parent, CefRect(0, 0, first.width, first.height));
     CefBrowserHost::CreateBrowser(info, client.get(), "about:blank", CefBrowserSettings(), nullptr,
                                   nullptr);
     if (!PumpUntil([&] { return client->browser_ != nullptr; }, 20000)) return 2;
@@ -211,21 +269,9 @@ int main() {
     g_view_proc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
 
-    Load(browser, kAnimatedPage);
-    g_paints = 0;
-    g_new_pictures = 0;
-    PumpFor(static_cast<DWORD>(kSeconds * 1000));
-    const double view_rate = g_new_pictures / kSeconds;
-    std::printf(
-        "animation (%dx%d): %.1f paints per second, %.1f new pictures per second\n"
-        "  the engine's own screencast of it: %.1f new pictures per second\n",
-        kWidth, kHeight, g_paints / kSeconds, view_rate, engine_rate);
-    if (engine_rate > 0) {
-        const double ratio = view_rate / engine_rate;
-        std::printf("  view / engine: %.2f (goal >= %.1f) %s\n", ratio, kRatioGoal,
-                    ratio >= kRatioGoal ? "met" : "NOT met");
-    } else {
-        std::printf("  view / engine: the engine's rate could not be measured\n");
+    for (SizeFigures& at_size : figures) {
+        at_size.view = MeasureView(browser, parent, view, at_size.size);
+        PrintPictureFigures(at_size);
     }
 
     Load(browser, kStaticPage);
