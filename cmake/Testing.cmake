@@ -1,31 +1,24 @@
 # The functions that declare tests: GoogleTest programs and Linux-side
 # drivers, each run under Wine in a lane of cmake/WineLanes.cmake. A 32-bit
-# tree declares only the tests named in HLVN_EMULATED_TESTS (tests/), which
-# run under emulation there, and labels them "emulated", the label its test
-# preset runs; it builds only their programs.
+# tree declares every test too, but runs only those named in
+# HLVN_EMULATED_TESTS (tests/), under emulation: they get the label
+# "emulated", which its test preset runs, and it builds only their programs.
+
+# A test of a 32-bit tree that runs there (see above): labelled, and its
+# program, if it is one, built.
+function(hlvn_emulated_test name)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND name IN_LIST HLVN_EMULATED_TESTS)
+        set_property(TEST ${name} APPEND PROPERTY LABELS emulated)
+        if(TARGET ${name})
+            add_dependencies(hlvn_emulated_tests ${name})
+        endif()
+    endif()
+endfunction()
 
 # COST: the seconds the test usually takes on the build machine with the i686
 # tree building beside it. ctest starts the costliest tests first, so a long
 # one does not start last and leave the other lane idle; a fresh clone has no
 # measured costs of its own. Tests without one, the short ones, fill the gaps.
-# Whether this tree declares the test name, in out (see above); a declared
-# test of a 32-bit tree gets the label "emulated", and its program is built.
-function(hlvn_declares_test out name)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        set(${out} TRUE PARENT_SCOPE)
-    elseif(name IN_LIST HLVN_EMULATED_TESTS)
-        set(${out} TRUE PARENT_SCOPE)
-    else()
-        set(${out} FALSE PARENT_SCOPE)
-    endif()
-endfunction()
-
-function(hlvn_emulated_test_label name)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-        set_property(TEST ${name} APPEND PROPERTY LABELS emulated)
-    endif()
-endfunction()
-
 function(hlvn_test_cost name cost)
     if(cost)
         set_property(TEST ${name} PROPERTY COST ${cost})
@@ -75,13 +68,6 @@ function(hlvn_add_gtest)
         endif()
         set(command python3 ${CMAKE_SOURCE_DIR}/tools/with_server.py ${server_args} -- ${command})
     endif()
-    hlvn_declares_test(declared ${T_NAME})
-    if(NOT declared)
-        return()
-    endif()
-    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-        add_dependencies(hlvn_emulated_tests ${T_NAME})
-    endif()
     add_test(NAME ${T_NAME}
         COMMAND ${HLVN_TEST_LANE} python3 ${CMAKE_SOURCE_DIR}/tools/gtest_verdict.py -- ${command})
     if(T_WORKING_DIRECTORY)
@@ -90,18 +76,14 @@ function(hlvn_add_gtest)
     hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}" ${T_DISPLAY})
     hlvn_test_cost(${T_NAME} "${T_COST}")
     set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE 77)
-    hlvn_emulated_test_label(${T_NAME})
+    hlvn_emulated_test(${T_NAME})
 endfunction()
 
 # A Linux-side driver that runs Windows programs itself through HLVN_WINE_RUN.
 function(hlvn_add_script_test)
     cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT;COST" "COMMAND" ${ARGN})
-    hlvn_declares_test(declared ${T_NAME})
-    if(NOT declared)
-        return()
-    endif()
     add_test(NAME ${T_NAME} COMMAND ${HLVN_TEST_LANE} ${T_COMMAND})
     hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}" ${T_DISPLAY})
     hlvn_test_cost(${T_NAME} "${T_COST}")
-    hlvn_emulated_test_label(${T_NAME})
+    hlvn_emulated_test(${T_NAME})
 endfunction()
