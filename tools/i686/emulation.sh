@@ -4,39 +4,41 @@
 #   emulation.sh start ROOT NAME DIR...   set up the emulation NAME
 #   emulation.sh run ROOT NAME COMMAND... run COMMAND in it, in the current folder
 #   emulation.sh stop NAME                end it
-# start makes a mount namespace of its own, kept in /run/hlvn-i686/NAME, in
-# which ROOT has /proc, /sys, /dev and /tmp (the X displays' sockets) of the
-# host, and each DIR (the checkout, the build tree) at its own path, so that
-# a path means the same inside and outside; the host sees none of those
-# mounts. It registers qemu-i386 with the kernel for i386 programs
-# (binfmt_misc entry NAME, with the F flag: the kernel opens qemu when the
-# entry is made, so it runs in the root file system too). stop ends every
-# process of that namespace, removes the entry and lets the namespace go.
-# Run as root.
+# start makes a mount namespace of its own, held by a process that only
+# waits (its id in /run/hlvn-i686/NAME.pid), in which ROOT has /proc, /sys,
+# /dev and /tmp (the X displays' sockets) of the host, and each DIR (the
+# checkout, the build tree) at its own path, so that a path means the same
+# inside and outside; the host sees none of those mounts. It registers
+# qemu-i386 with the kernel for i386 programs (binfmt_misc entry NAME, with
+# the F flag: the kernel opens qemu when the entry is made, so it runs in the
+# root file system too). stop ends every process of that namespace, with
+# which the namespace goes, and removes the entry. Run as root.
 set -euo pipefail
-ns_dir=/run/hlvn-i686
+state_dir=/run/hlvn-i686
 binfmt=/proc/sys/fs/binfmt_misc
 # An i386 ELF program or shared object (e_ident class 32-bit, little-endian;
 # e_type executable or shared; e_machine 3).
 i386_magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 
+# The mount namespace of the emulation NAME, when it is there.
+namespace_of() {
+    local pid
+    pid="$(cat "$state_dir/$1.pid" 2>/dev/null)" || return 1
+    readlink "/proc/$pid/ns/mnt" 2>/dev/null
+}
+
 stop() {
-    local name=$1 ns="$ns_dir/$1"
-    [[ -e $binfmt/$name ]] && echo -1 >"$binfmt/$name"
-    if mountpoint -q "$ns" 2>/dev/null; then
-        # Every process still in the namespace (a wineserver, the engine)
-        # ends with it.
-        local pid id
-        id="$(cat "$ns.id" 2>/dev/null)"
+    local name=$1 namespace pid
+    if [[ -e $binfmt/$name ]]; then echo -1 >"$binfmt/$name"; fi
+    if namespace="$(namespace_of "$name")"; then
         for pid in $(ps -e -o pid=); do
-            if [[ -n $id && $(readlink "/proc/$pid/ns/mnt" 2>/dev/null) == "$id" ]]; then
+            if [[ $(readlink "/proc/$pid/ns/mnt" 2>/dev/null) == "$namespace" ]]; then
                 kill -KILL "$pid" 2>/dev/null || true
             fi
         done
-        umount "$ns"
     fi
-    rm -f "$ns" "$ns.id"
+    rm -f "$state_dir/$name.pid"
 }
 
 case "${1:-}" in
@@ -48,30 +50,37 @@ start)
         echo "no qemu-i386 in $root (tools/i686/setup.sh)" >&2
         exit 1
     }
-    mkdir -p "$ns_dir"
-    # A namespace can be kept only on a mount that does not share its
-    # mounts with others.
-    if ! mountpoint -q "$ns_dir"; then mount --bind "$ns_dir" "$ns_dir"; fi
-    mount --make-private "$ns_dir"
+    mkdir -p "$state_dir"
     stop "$name"
     mountpoint -q "$binfmt" || mount -t binfmt_misc binfmt_misc "$binfmt"
-    touch "$ns_dir/$name"
-    unshare --mount="$ns_dir/$name" --propagation private sh -euc '
-        root=$1; shift
+    ready="$state_dir/$name.ready"
+    rm -f "$ready"
+    setsid unshare --mount --propagation private sh -euc '
+        root=$1 ready=$2; shift 2
         mount -t proc proc "$root/proc"
         for fs in sys dev tmp; do mount --rbind "/$fs" "$root/$fs"; done
-        for dir in "$@"; do mkdir -p "$root$dir"; mount --bind "$dir" "$root$dir"; done' \
-        emulation "$root" "$@"
-    # The namespace's identity, by which stop finds the processes in it.
-    nsenter --mount="$ns_dir/$name" readlink /proc/self/ns/mnt >"$ns_dir/$name.id"
+        for dir in "$@"; do mkdir -p "$root$dir"; mount --bind "$dir" "$root$dir"; done
+        touch "$ready"
+        exec sleep infinity' emulation "$root" "$ready" "$@" </dev/null >/dev/null 2>&1 &
+    echo $! >"$state_dir/$name.pid"
+    for _ in $(seq 100); do
+        [[ -e $ready ]] && break
+        sleep 0.1
+    done
+    [[ -e $ready ]] || {
+        echo "the mount namespace of $name was not set up" >&2
+        stop "$name"
+        exit 1
+    }
+    rm -f "$ready"
     printf ':%s:M::%s:%s:%s:F\n' "$name" "$i386_magic" "$i386_mask" "$qemu" >"$binfmt/register"
     echo "emulation $name: $root"
     ;;
 run)
     root=$2 name=$3
     shift 3
-    exec nsenter --mount="$ns_dir/$name" -- chroot "$root" /bin/sh -c 'cd "$0" && exec "$@"' \
-        "$PWD" "$@"
+    exec nsenter --target="$(cat "$state_dir/$name.pid")" --mount -- \
+        chroot "$root" /bin/sh -c 'cd "$0" && exec "$@"' "$PWD" "$@"
     ;;
 stop)
     stop "$2"
