@@ -20,9 +20,13 @@ set(HLVN_EMULATION_ROOT "" CACHE PATH
 function(hlvn_wine_session_tests fixture start stop prefix display)
     add_test(NAME ${start} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start)
     add_test(NAME ${stop} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh stop)
+    set(timeout 180)
+    if(HLVN_LANES EQUAL 1)
+        set(timeout 540)
+    endif()
     set_tests_properties(${start} ${stop} PROPERTIES
         ENVIRONMENT "${HLVN_TEST_ENVIRONMENT};WINEPREFIX=${prefix};DISPLAY=${display}"
-        TIMEOUT 180)
+        TIMEOUT ${timeout})
     set_tests_properties(${start} PROPERTIES FIXTURES_SETUP ${fixture})
     set_tests_properties(${stop} PROPERTIES FIXTURES_CLEANUP ${fixture})
 endfunction()
@@ -118,6 +122,11 @@ endif()
 function(hlvn_wine_test_properties name timeout display)
     if(NOT timeout)
         set(timeout 120)
+    endif()
+    # Emulated programs run several times slower, the more so at low priority
+    # beside the 64-bit tree's tests.
+    if(HLVN_LANES EQUAL 1)
+        math(EXPR timeout "${timeout} * 3")
     endif()
     set_tests_properties(${name} PROPERTIES
         FIXTURES_REQUIRED wine
