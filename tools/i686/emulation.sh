@@ -21,11 +21,16 @@ binfmt=/proc/sys/fs/binfmt_misc
 i386_magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 
-# The mount namespace of the emulation NAME, when it is there.
+# The mount namespace of the emulation NAME, when it is there: that of its
+# holding process, if that still runs and is in a namespace other than this
+# script's (a process id left from before a restart may name another process).
 namespace_of() {
-    local pid
+    local pid namespace
     pid="$(cat "$state_dir/$1.pid" 2>/dev/null)" || return 1
-    readlink "/proc/$pid/ns/mnt" 2>/dev/null
+    [[ "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" == "sleep infinity " ]] || return 1
+    namespace="$(readlink "/proc/$pid/ns/mnt" 2>/dev/null)" || return 1
+    [[ $namespace != "$(readlink /proc/self/ns/mnt)" ]] || return 1
+    echo "$namespace"
 }
 
 stop() {
