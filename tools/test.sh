@@ -21,7 +21,7 @@ nice -n 19 bash -euo pipefail -c '
     cmake --preset cross-x86 -DHLVN_DEPS_PREFIX="$deps_prefix_x86" \
         -DHLVN_EMULATION_ROOT="$emulation_root"
     cmake --build --preset cross-x86
-    python3 tools/check_pe_machine.py i386 build/cross-x86
+    python3 tools/check_pe_machine.py i386 build/cross-x86/bin
     tests_started=$(date +%s)
     ctest --preset cross-x86 -j2
     echo "[i686] set-up and build $((tests_started - started)) s, tests $(($(date +%s) - tests_started)) s"
