@@ -1,7 +1,19 @@
 # The functions that declare tests: GoogleTest programs and Linux-side
-# drivers, each run under Wine in a lane of cmake/WineLanes.cmake. In a 32-bit
-# tree, where testing is not enabled, they build the test programs and the
-# tests they declare are never written out.
+# drivers, each run under Wine in a lane of cmake/WineLanes.cmake. A 32-bit
+# tree declares every test too, but runs only those named in
+# HLVN_EMULATED_TESTS (tests/), under emulation: they get the label
+# "emulated", which its test preset runs, and it builds only their programs.
+
+# A test of a 32-bit tree that runs there (see above): labelled, and its
+# program, if it is one, built.
+function(hlvn_emulated_test name)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND name IN_LIST HLVN_EMULATED_TESTS)
+        set_property(TEST ${name} APPEND PROPERTY LABELS emulated)
+        if(TARGET ${name})
+            add_dependencies(hlvn_emulated_tests ${name})
+        endif()
+    endif()
+endfunction()
 
 # COST: the seconds the test usually takes on the build machine with the i686
 # tree building beside it. ctest starts the costliest tests first, so a long
@@ -64,6 +76,7 @@ function(hlvn_add_gtest)
     hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}" ${T_DISPLAY})
     hlvn_test_cost(${T_NAME} "${T_COST}")
     set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE 77)
+    hlvn_emulated_test(${T_NAME})
 endfunction()
 
 # A Linux-side driver that runs Windows programs itself through HLVN_WINE_RUN.
@@ -72,4 +85,5 @@ function(hlvn_add_script_test)
     add_test(NAME ${T_NAME} COMMAND ${HLVN_TEST_LANE} ${T_COMMAND})
     hlvn_wine_test_properties(${T_NAME} "${T_TIMEOUT}" ${T_DISPLAY})
     hlvn_test_cost(${T_NAME} "${T_COST}")
+    hlvn_emulated_test(${T_NAME})
 endfunction()

@@ -339,8 +339,13 @@ class Session:
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
                 with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    if b"hlvn.exe" not in f.read().split(b"\0")[0].lower():
-                        continue
+                    args = f.read().split(b"\0")
+                # Under emulation (a 32-bit tree), the emulator and Wine's
+                # loader come first.
+                if os.path.basename(args[0]).startswith(b"qemu-"):
+                    args = args[2:]
+                if not args or b"hlvn.exe" not in args[0].lower():
+                    continue
                 with open(f"/proc/{pid}/environ", "rb") as f:
                     if prefix in f.read().split(b"\0"):
                         found.append(int(pid))

@@ -8,6 +8,8 @@
 # a default route, without which Windows programs count the machine offline.
 # The wineserver opens every socket of its programs, so it runs in there, as
 # must every program of the session (test-lane sees to that).
+# With HLVN_WINE_ENTER, Wine's programs run through that command (a 32-bit
+# tree's emulation, tools/i686/emulation.sh run ...); the display stays here.
 set -euo pipefail
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
 netns="${HLVN_NETNS:-}"
@@ -36,11 +38,12 @@ if [[ -n $netns && "$(ip netns identify)" != "$netns" ]]; then
     esac
 fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+read -ra enter <<<"${HLVN_WINE_ENTER:-}"
 state="${WINEPREFIX}.session"
 display_number="${DISPLAY#:}"
 
 stop_session() {
-    wineserver -k >/dev/null 2>&1 || true
+    "${enter[@]}" wineserver -k >/dev/null 2>&1 || true
     if [[ -f "$state/xvfb.pid" ]]; then
         local pid
         pid="$(cat "$state/xvfb.pid")"
@@ -78,16 +81,16 @@ start)
     start_display
     # The persistent server keeps every test process's start-up short; its
     # output and that of Wine's services stay off the test runner's pipes.
-    setsid wineserver -p </dev/null >/dev/null 2>&1 &
-    env LC_ALL=zh_CN.UTF-8 wineboot --init </dev/null >/dev/null 2>&1
-    env LC_ALL=zh_CN.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /t REG_SZ \
+    setsid "${enter[@]}" wineserver -p </dev/null >/dev/null 2>&1 &
+    env LC_ALL=zh_CN.UTF-8 "${enter[@]}" wineboot --init </dev/null >/dev/null 2>&1
+    env LC_ALL=zh_CN.UTF-8 "${enter[@]}" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /t REG_SZ \
         /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
-    env LC_ALL=zh_CN.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /t REG_SZ \
+    env LC_ALL=zh_CN.UTF-8 "${enter[@]}" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /t REG_SZ \
         /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
     # Without a window manager (Xvfb), a window Wine leaves to one waits two
     # seconds for it on every hide; Wine then places its windows itself.
     if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        "${enter[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
             </dev/null >/dev/null 2>&1
     fi
     # Wine ends its services and the desktop's shell about a second after the
@@ -97,7 +100,7 @@ start)
     # desktop where the shell always runs; the stop's wineserver -k ends it.
     rm -f "$state/keeper"
     mkfifo "$state/keeper"
-    setsid wine cmd.exe /c "set /p keep=" <>"$state/keeper" >/dev/null 2>&1 &
+    setsid "${enter[@]}" wine cmd.exe /c "set /p keep=" <>"$state/keeper" >/dev/null 2>&1 &
     echo "Wine prefix $WINEPREFIX booted on display $DISPLAY"
     ;;
 stop)
