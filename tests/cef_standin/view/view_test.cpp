@@ -451,9 +451,10 @@ TEST_F(ClipboardTest, ThePagesOwnCopyDataIsOnTheSystemClipboard) {
     PressWith(VK_CONTROL, 'C');
     EXPECT_TRUE(PumpUntil([] { return SystemClipboardText() == L"page-text"; }, kWaitMs));
     EXPECT_NE(SystemClipboardHtml().find("<i>page-html</i>"), std::string::npos);
-    client_->browser()->GetMainFrame()->ExecuteJavaScript(
-        "navigator.clipboard.writeText('written').then(function () { report('written'); })", "", 0);
-    EXPECT_TRUE(client_->WaitForText("request", "/report?written"));
+    // The page's button writes through navigator.clipboard.
+    Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 100, 280, MK_LBUTTON);
+    EXPECT_TRUE(client_->WaitForText("request", "/report?written"))
+        << ::testing::PrintToString(client_->Texts("request"));
     EXPECT_TRUE(PumpUntil([] { return SystemClipboardText() == L"written"; }, kWaitMs));
 }
 
