@@ -5,6 +5,7 @@
 #include "base/json_text.h"
 #include "browser/browser_impl.h"
 #include "browser/runtime.h"
+#include "view/view_clipboard.h"
 #include "view/view_input.h"
 
 namespace cef_standin {
@@ -36,6 +37,7 @@ struct PageInput::State : std::enable_shared_from_this<PageInput::State> {
     struct Item {
         bool key;
         std::string params;
+        std::function<void()> delivered;
         MSG os_event;
         CefKeyEvent event;
     };
@@ -49,7 +51,11 @@ struct PageInput::State : std::enable_shared_from_this<PageInput::State> {
             Item item = std::move(queue.front());
             queue.pop_front();
             if (!item.key) {
-                browser.session().SendAsync("Input.dispatchMouseEvent", item.params);
+                std::function<void()> delivered = std::move(item.delivered);
+                browser.session().SendAsync(
+                    "Input.dispatchMouseEvent", item.params,
+                    delivered ? [delivered](const DevToolsMessage&) { delivered(); }
+                              : DevToolsConnection::ResultCallback());
                 continue;
             }
             // As in the engine: the characters of a key whose press was
@@ -57,27 +63,41 @@ struct PageInput::State : std::enable_shared_from_this<PageInput::State> {
             if (item.event.type == KEYEVENT_CHAR && suppress_characters) continue;
             busy = true;
             current = item;
-            std::weak_ptr<State> weak = shared_from_this();
-            CefRefPtr<BrowserImpl> owner(&browser);
-            browser.session().SendAsync(
-                "Input.dispatchKeyEvent", item.params, [weak, owner](const DevToolsMessage&) {
-                    // The engine answers once the page has had the key.
-                    owner->session().SendAsync(
-                        "Runtime.evaluate",
-                        "{\"expression\":\"window.__cefStandinKeyHandled&&"
-                        "window.__cefStandinKeyHandled()\",\"returnByValue\":true}",
-                        [weak](const DevToolsMessage& answer) {
-                            bool handled = false;
-                            auto result = answer.value().FindMember("result");
-                            if (answer.ok && result != answer.value().MemberEnd())
-                                handled = JsonGetBool(result->value, "value");
-                            Runtime::Get()->ui().Post([weak, handled] {
-                                if (std::shared_ptr<State> state = weak.lock())
-                                    state->Answered(handled);
-                            });
-                        });
+            if (before_paste && IsPasteKey(item.event)) {
+                std::weak_ptr<State> weak = shared_from_this();
+                before_paste([weak] {
+                    Runtime::Get()->ui().Post([weak] {
+                        if (std::shared_ptr<State> state = weak.lock()) state->SendKey();
+                    });
                 });
+                return;
+            }
+            SendKey();
         }
+    }
+
+    // UI thread: the current key goes to the page.
+    void SendKey() {
+        std::weak_ptr<State> weak = shared_from_this();
+        CefRefPtr<BrowserImpl> owner(&browser);
+        browser.session().SendAsync(
+            "Input.dispatchKeyEvent", current.params, [weak, owner](const DevToolsMessage&) {
+                // The engine answers once the page has had the key.
+                owner->session().SendAsync(
+                    "Runtime.evaluate",
+                    "{\"expression\":\"window.__cefStandinKeyHandled&&"
+                    "window.__cefStandinKeyHandled()\",\"returnByValue\":true}",
+                    [weak](const DevToolsMessage& answer) {
+                        bool handled = false;
+                        auto result = answer.value().FindMember("result");
+                        if (answer.ok && result != answer.value().MemberEnd())
+                            handled = JsonGetBool(result->value, "value");
+                        Runtime::Get()->ui().Post([weak, handled] {
+                            if (std::shared_ptr<State> state = weak.lock())
+                                state->Answered(handled);
+                        });
+                    });
+            });
     }
 
     // UI thread: the page's answer for the current key.
@@ -102,6 +122,7 @@ struct PageInput::State : std::enable_shared_from_this<PageInput::State> {
     Item current{};
     bool busy = false;
     bool suppress_characters = false;
+    std::function<void(std::function<void()>)> before_paste;
 };
 
 PageInput::PageInput(BrowserImpl& browser) : state_(std::make_shared<State>(browser)) {
@@ -111,14 +132,18 @@ PageInput::PageInput(BrowserImpl& browser) : state_(std::make_shared<State>(brow
 
 PageInput::~PageInput() = default;
 
-void PageInput::Mouse(const std::string& params) {
-    state_->queue.push_back({false, params, MSG{}, CefKeyEvent()});
+void PageInput::Mouse(const std::string& params, std::function<void()> delivered) {
+    state_->queue.push_back({false, params, std::move(delivered), MSG{}, CefKeyEvent()});
     state_->Pump();
 }
 
 void PageInput::Key(const MSG& os_event, const CefKeyEvent& event, const std::string& text) {
-    state_->queue.push_back({true, KeyEventParams(event, text), os_event, event});
+    state_->queue.push_back({true, KeyEventParams(event, text), nullptr, os_event, event});
     state_->Pump();
+}
+
+void PageInput::BeforePaste(std::function<void(std::function<void()>)> step) {
+    state_->before_paste = std::move(step);
 }
 
 }  // namespace cef_standin

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,11 +23,17 @@ class PageInput {
     explicit PageInput(BrowserImpl& browser);
     ~PageInput();
 
-    // UI thread: the parameters of Input.dispatchMouseEvent.
-    void Mouse(const std::string& params);
+    // UI thread: the parameters of Input.dispatchMouseEvent; |delivered|,
+    // when given, runs on the connection's reader thread once the page has
+    // had the event.
+    void Mouse(const std::string& params, std::function<void()> delivered = nullptr);
     // UI thread: the key message |os_event| as |event| (OnPreKeyEvent has
     // declined it); |text| is the UTF-8 text of a character.
     void Key(const MSG& os_event, const CefKeyEvent& event, const std::string& text);
+
+    // UI thread: |step| runs before each paste key goes to the page, which
+    // waits until |step| calls its argument (from any thread).
+    void BeforePaste(std::function<void(std::function<void()>)> step);
 
   private:
     struct State;

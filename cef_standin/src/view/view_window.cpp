@@ -1,6 +1,7 @@
 // The view of a browser window: paints the page's screencast, follows the
 // window's size, and hands mouse and keys to the page after the client's
-// keyboard and context-menu handlers have had their say.
+// keyboard and context-menu handlers have had their say; shows the page's
+// cursor, and joins the page to the system's clipboard and open-file box.
 
 #include "base/json_text.h"
 #include "base/wide_text.h"
@@ -8,7 +9,10 @@
 #include "browser/browser_view.h"
 #include "browser/runtime.h"
 #include "view/menu_model.h"
+#include "view/view_clipboard.h"
 #include "view/view_context_menu.h"
+#include "view/view_cursor.h"
+#include "view/view_file_chooser.h"
 #include "view/view_input.h"
 #include "view/view_keys.h"
 #include "view/view_screencast.h"
@@ -25,7 +29,12 @@ class WindowView : public BrowserView {
         : browser_(browser),
           window_(browser.GetWindowHandle()),
           screencast_(browser.session(), window_),
-          input_(browser) {
+          clipboard_(browser),
+          input_(browser),
+          cursor_(browser),
+          file_chooser_(browser) {
+        input_.BeforePaste(
+            [this](std::function<void()> go) { clipboard_.TakeSystemClipboard(std::move(go)); });
         // The page behaves as focused; keyboard focus is the window's own.
         browser_.session().SendAsync("Emulation.setFocusEmulationEnabled", "{\"enabled\":true}");
         // The engine draws only the page it has in front.
@@ -43,6 +52,12 @@ class WindowView : public BrowserView {
                 return true;
             case WM_ERASEBKGND:
                 result = 1;
+                return true;
+            case WM_SETCURSOR:
+                if (reinterpret_cast<HWND>(wparam) != window_ || LOWORD(lparam) != HTCLIENT)
+                    return false;
+                cursor_.Apply();
+                result = TRUE;
                 return true;
             case WM_SIZE:
                 ResizeLater();
@@ -122,7 +137,7 @@ class WindowView : public BrowserView {
     void Mouse(UINT message, WPARAM wparam, LPARAM lparam, POINT point) {
         const std::string params = MouseEventParams(message, wparam, lparam, point, click_count_,
                                                     CurrentEventFlags(GET_KEYSTATE_WPARAM(wparam)));
-        if (!params.empty()) input_.Mouse(params);
+        if (!params.empty()) input_.Mouse(params, cursor_.AfterMouseAt(point));
     }
 
     // Gives the key to the client's OnPreKeyEvent, then, when it did not
@@ -218,7 +233,10 @@ class WindowView : public BrowserView {
     BrowserImpl& browser_;
     const HWND window_;
     Screencast screencast_;
+    PageClipboard clipboard_;
     PageInput input_;
+    PageCursor cursor_;
+    PageFileChooser file_chooser_;
     ClickCounter clicks_;
     int click_count_ = 1;
     wchar_t high_surrogate_ = 0;

@@ -117,3 +117,9 @@ bool ViewClient::OnContextMenuCommand(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>
     Add("command", std::to_string(command_id));
     return true;
 }
+
+bool ViewClient::OnCursorChange(CefRefPtr<CefBrowser>, CefCursorHandle, cef_cursor_type_t type,
+                                const CefCursorInfo&) {
+    Add("cursor", std::to_string(type));
+    return take_cursor;
+}

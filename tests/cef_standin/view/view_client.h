@@ -1,6 +1,6 @@
 // A client that records what the view passes to it: navigations, requests,
-// loads, key events and context menus, and takes configured keys and menu
-// items.
+// loads, key events, context menus and cursor changes, and takes configured
+// keys, menu items and cursors.
 #ifndef TESTS_CEF_VIEW_VIEW_CLIENT_H_
 #define TESTS_CEF_VIEW_VIEW_CLIENT_H_
 
@@ -25,17 +25,20 @@ class ViewClient : public CefClient,
                    public CefRequestHandler,
                    public CefResourceRequestHandler,
                    public CefKeyboardHandler,
-                   public CefContextMenuHandler {
+                   public CefContextMenuHandler,
+                   public CefDisplayHandler {
   public:
     // Configuration, set before use.
     int consumed_key = 0;  // key code (RAWKEYDOWN/KEYUP) and character (CHAR) OnPreKeyEvent takes
     std::vector<std::pair<int, std::string>> menu_items;  // replaces the default menu
+    bool take_cursor = false;  // OnCursorChange takes every cursor change
 
     CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
     CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
     CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
     CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
     CefRefPtr<CefContextMenuHandler> GetContextMenuHandler() override { return this; }
+    CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
 
     void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
     void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
@@ -61,9 +64,12 @@ class ViewClient : public CefClient,
     bool OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                               CefRefPtr<CefContextMenuParams> params, int command_id,
                               EventFlags event_flags) override;
+    bool OnCursorChange(CefRefPtr<CefBrowser> browser, CefCursorHandle cursor,
+                        cef_cursor_type_t type, const CefCursorInfo& custom_cursor_info) override;
 
     // Texts recorded under |kind|: "browse" and "load" (URLs), "request"
-    // (URLs), "menu" (the default labels, then "x,y link"), "command".
+    // (URLs), "menu" (the default labels, then "x,y link"), "command",
+    // "cursor" (the cursor type).
     std::vector<std::string> Texts(const std::string& kind);
     std::vector<KeyRecord> Keys();
     void Forget();

@@ -1,7 +1,9 @@
 // The browser window as a user sees and uses it, under Wine and Xvfb against
 // the loopback server: the page drawn into the window at the window's size,
 // mouse and keys reaching the page through the client's keyboard handler,
-// the context menu as a real popup menu, and the developer tools window.
+// the page's cursor, the system clipboard both ways, file fields as the
+// system's open-file box, the context menu as a real popup menu, and the
+// developer tools window.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -271,6 +273,352 @@ TEST_F(ViewTest, AKeyTheHandlerTakesDoesNotReachThePage) {
     Press(VK_RETURN);
     EXPECT_TRUE(client_->WaitForText("request", "value%20ac"));
     EXPECT_FALSE(client_->WaitForText("request", "keydown%20b", 0));
+}
+
+// The cursor the browser window sets when the system asks it (WM_SETCURSOR
+// over the client area), read through the input state the test thread
+// shares with the window's thread meanwhile.
+class WindowCursor {
+  public:
+    explicit WindowCursor(HWND window)
+        : window_(window), thread_(GetWindowThreadProcessId(window, nullptr)) {
+        attached_ = AttachThreadInput(GetCurrentThreadId(), thread_, TRUE) != FALSE;
+    }
+    ~WindowCursor() {
+        if (attached_) AttachThreadInput(GetCurrentThreadId(), thread_, FALSE);
+    }
+    bool attached() const { return attached_; }
+    HCURSOR Now() {
+        SetCursor(kNotSet);
+        if (!SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_),
+                          MAKELPARAM(HTCLIENT, WM_MOUSEMOVE))) {
+            return kNotSet;
+        }
+        return GetCursor();
+    }
+    // A cursor no page asks for: the window has not set one.
+    const HCURSOR kNotSet = LoadCursorW(nullptr, IDC_UPARROW);
+
+  private:
+    const HWND window_;
+    const DWORD thread_;
+    bool attached_ = false;
+};
+
+TEST_F(ViewTest, TheWindowShowsThePagesCursorWhereThePointerIs) {
+    Open("/cursors.html", kMagenta);
+    WindowCursor cursor(window_);
+    ASSERT_TRUE(cursor.attached());
+    struct Case {
+        int x;
+        int y;
+        const wchar_t* system_cursor;  // null: no cursor
+        cef_cursor_type_t type;
+    };
+    const Case cases[] = {
+        {50, 50, IDC_HAND, CT_HAND},       // link
+        {130, 20, IDC_IBEAM, CT_IBEAM},    // over the text's glyphs
+        {130, 90, IDC_ARROW, CT_POINTER},  // the same paragraph, below its text
+        {260, 20, IDC_IBEAM, CT_IBEAM},    // text field
+        {50, 170, IDC_WAIT, CT_WAIT},      // cursor: wait
+        {170, 170, IDC_SIZEWE, CT_EASTWESTRESIZE},
+        {290, 170, nullptr, CT_NONE},       // cursor: none
+        {410, 170, IDC_SIZEALL, CT_MOVE},   // an image that does not load, then move
+        {530, 170, IDC_ARROW, CT_POINTER},  // grab: no system cursor
+    };
+    for (const Case& c : cases) {
+        const HCURSOR expected = c.system_cursor ? LoadCursorW(nullptr, c.system_cursor) : nullptr;
+        PostMessageW(window_, WM_MOUSEMOVE, 0, Point(c.x, c.y));
+        EXPECT_TRUE(PumpUntil([&] { return cursor.Now() == expected; }, kWaitMs))
+            << c.x << "," << c.y << " shows " << cursor.Now();
+        const std::vector<std::string> changes = client_->Texts("cursor");
+        EXPECT_TRUE(!changes.empty() && changes.back() == std::to_string(c.type))
+            << c.x << "," << c.y;
+    }
+}
+
+TEST_F(ViewTest, ADisplayHandlerThatTakesTheCursorKeepsTheWindowsOwn) {
+    client_->take_cursor = true;
+    Open("/cursors.html", kMagenta);
+    WindowCursor cursor(window_);
+    ASSERT_TRUE(cursor.attached());
+    PostMessageW(window_, WM_MOUSEMOVE, 0, Point(50, 50));
+    ASSERT_TRUE(client_->WaitForText("cursor", std::to_string(CT_HAND)));
+    EXPECT_EQ(cursor.Now(), LoadCursorW(nullptr, IDC_ARROW));
+}
+
+// The system clipboard as another program sees it, through the Win32 API
+// only.
+std::wstring SystemClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::string SystemClipboardHtml() {
+    std::string html;
+    if (!OpenClipboard(nullptr)) return html;
+    if (HANDLE data = GetClipboardData(RegisterClipboardFormatW(L"HTML Format"))) {
+        if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+            html = bytes;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return html;
+}
+
+void PutOnSystemClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    EXPECT_TRUE(SetClipboardData(CF_UNICODETEXT, memory));
+    CloseClipboard();
+}
+
+class ClipboardTest : public ViewTest {
+  protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        PutOnSystemClipboard(L"before");
+    }
+
+    // Presses |key| with the modifier |modifier| held: the window's thread
+    // reads the modifier from the key state it shares with the test.
+    void PressWith(BYTE modifier, WPARAM key) {
+        const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+        ASSERT_TRUE(AttachThreadInput(GetCurrentThreadId(), thread, TRUE));
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[modifier] = 0x80;
+        SetKeyboardState(keys);
+        client_->Forget();
+        PostMessageW(window_, WM_KEYDOWN, modifier, 1);
+        PostMessageW(window_, WM_KEYDOWN, key, 1);
+        // The key goes up once the page has had it.
+        PumpUntil(
+            [&] {
+                for (const KeyRecord& record : client_->Keys()) {
+                    if (!record.pre && record.windows_key_code == static_cast<int>(key))
+                        return true;
+                }
+                return false;
+            },
+            kWaitMs);
+        PostMessageW(window_, WM_KEYUP, key, 0xC0000001);
+        PostMessageW(window_, WM_KEYUP, modifier, 0xC0000001);
+        SendMessageW(window_, WM_NULL, 0, 0);
+        keys[modifier] = 0;
+        SetKeyboardState(keys);
+        AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+    }
+
+    void FocusField() {
+        Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 100, 220, MK_LBUTTON);
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof(gui);
+        const DWORD ui_thread = GetWindowThreadProcessId(window_, nullptr);
+        ASSERT_TRUE(
+            PumpUntil([&] { return GetGUIThreadInfo(ui_thread, &gui) && gui.hwndFocus == window_; },
+                      kWaitMs));
+    }
+};
+
+TEST_F(ClipboardTest, CopiedSelectionIsOnTheSystemClipboardAsTextAndHtml) {
+    Open("/clipboard.html", kMagenta);
+    client_->browser()->GetMainFrame()->ExecuteJavaScript("select('code')", "", 0);
+    PressWith(VK_CONTROL, 'C');
+    EXPECT_TRUE(client_->WaitForText("request", "copy%20GIFT-2026"));
+    EXPECT_TRUE(PumpUntil([] { return SystemClipboardText() == L"GIFT-2026"; }, kWaitMs))
+        << SystemClipboardText().size();
+    const std::string html = SystemClipboardHtml();
+    EXPECT_NE(html.find("StartFragment:"), std::string::npos) << html;
+    EXPECT_NE(html.find("<b>2026</b>"), std::string::npos) << html;
+}
+
+TEST_F(ClipboardTest, ThePagesOwnCopyDataIsOnTheSystemClipboard) {
+    Open("/clipboard.html", kMagenta);
+    client_->browser()->GetMainFrame()->ExecuteJavaScript("select('custom')", "", 0);
+    PressWith(VK_CONTROL, 'C');
+    EXPECT_TRUE(PumpUntil([] { return SystemClipboardText() == L"page-text"; }, kWaitMs));
+    EXPECT_NE(SystemClipboardHtml().find("<i>page-html</i>"), std::string::npos);
+    // The page's button writes through navigator.clipboard.
+    Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 100, 280, MK_LBUTTON);
+    EXPECT_TRUE(client_->WaitForText("request", "/report?written"))
+        << ::testing::PrintToString(client_->Texts("request"));
+    EXPECT_TRUE(PumpUntil([] { return SystemClipboardText() == L"written"; }, kWaitMs));
+}
+
+TEST_F(ClipboardTest, CutTakesTheFieldsSelectionToTheSystemClipboard) {
+    Open("/clipboard.html", kMagenta);
+    FocusField();
+    Type("abc");
+    ASSERT_TRUE(client_->WaitForText("request", "value%20abc"));
+    client_->browser()->GetMainFrame()->ExecuteJavaScript(
+        "document.getElementById('field').select()", "", 0);
+    PressWith(VK_CONTROL, 'X');
+    EXPECT_TRUE(client_->WaitForText("request", "/report?cut"));
+    EXPECT_TRUE(client_->WaitForText("request", "/report?value%20"));
+    EXPECT_TRUE(PumpUntil([] { return SystemClipboardText() == L"abc"; }, kWaitMs))
+        << SystemClipboardText().size();
+}
+
+TEST_F(ClipboardTest, PasteBringsTheSystemClipboardsTextIntoThePage) {
+    Open("/clipboard.html", kMagenta);
+    PutOnSystemClipboard(L"兑换码-7788");
+    FocusField();
+    PressWith(VK_CONTROL, 'V');
+    EXPECT_TRUE(client_->WaitForText("request", "paste%20%E5%85%91%E6%8D%A2%E7%A0%81-7788"))
+        << ::testing::PrintToString(client_->Texts("request"));
+    EXPECT_TRUE(client_->WaitForText("request", "value%20%E5%85%91%E6%8D%A2%E7%A0%81-7788"));
+    PutOnSystemClipboard(L"second");
+    PressWith(VK_SHIFT, VK_INSERT);
+    EXPECT_TRUE(client_->WaitForText("request", "paste%20second"));
+}
+
+// The visible dialog box that |owner| owns, or null.
+HWND OwnedDialog(HWND owner) {
+    HWND dialog = nullptr;
+    while ((dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr)) != nullptr) {
+        if (GetWindow(dialog, GW_OWNER) == owner && IsWindowVisible(dialog)) return dialog;
+    }
+    return nullptr;
+}
+
+// The first visible edit control inside |dialog|: the box's file name.
+HWND FileNameField(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM result) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(child, name, 16);
+            if (_wcsicmp(name, L"Edit") != 0 || !IsWindowVisible(child)) return TRUE;
+            *reinterpret_cast<HWND*>(result) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A folder of files for the box, removed with it.
+class TestFiles {
+  public:
+    TestFiles() {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"hlvn-file-box-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        Write(L"a.txt", "alpha");
+        Write(L"c.txt", "gamma!");
+    }
+    ~TestFiles() {
+        for (const std::wstring& name : names_) DeleteFileW(Path(name).c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+    std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
+    const std::wstring& folder() const { return folder_; }
+    std::string folder_name() const {
+        const std::wstring name = folder_.substr(folder_.rfind(L'\\') + 1);
+        return std::string(name.begin(), name.end());
+    }
+
+  private:
+    void Write(const std::wstring& name, const std::string& content) {
+        HANDLE file = CreateFileW(Path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+        CloseHandle(file);
+        names_.push_back(name);
+    }
+
+    std::wstring folder_;
+    std::vector<std::wstring> names_;
+};
+
+class FileBoxTest : public ViewTest {
+  protected:
+    // Clicks the field at (100, |y|) and waits for the box the browser's
+    // top-level window owns.
+    HWND OpenBox(int y) {
+        Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 100, y, MK_LBUTTON);
+        HWND dialog = nullptr;
+        PumpUntil([&] { return (dialog = OwnedDialog(parent_)) != nullptr; }, kWaitMs);
+        return dialog;
+    }
+
+    // Types |name| into the box's file name and presses OK.
+    static void Choose(HWND dialog, const std::wstring& name) {
+        HWND field = FileNameField(dialog);
+        ASSERT_TRUE(field) << "no file name field";
+        SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+
+    TestFiles files_;
+};
+
+TEST_F(FileBoxTest, ChosenFilesReachThePage) {
+    Open("/files.html", kMagenta);
+    HWND dialog = OpenBox(125);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(IsWindowEnabled(parent_));
+    Choose(dialog, files_.Path(L"a.txt"));
+    EXPECT_TRUE(client_->WaitForText("request", "change%20single%20a.txt%3A5%3Aalpha"))
+        << ::testing::PrintToString(client_->Texts("request"));
+    EXPECT_TRUE(PumpUntil([&] { return OwnedDialog(parent_) == nullptr; }, kWaitMs));
+
+    dialog = OpenBox(195);
+    ASSERT_TRUE(dialog);
+    Choose(dialog, L"\"" + files_.Path(L"a.txt") + L"\" \"" + files_.Path(L"c.txt") + L"\"");
+    EXPECT_TRUE(client_->WaitForText("request",
+                                     "change%20several%20a.txt%3A5%3Aalpha%2Cc.txt%3A6%3Agamma!"))
+        << ::testing::PrintToString(client_->Texts("request"));
+}
+
+TEST_F(FileBoxTest, AChosenFolderGivesThePageItsFiles) {
+    Open("/files.html", kMagenta);
+    HWND dialog = OpenBox(265);
+    ASSERT_TRUE(dialog);
+    Choose(dialog, files_.folder());
+    const std::string folder = files_.folder_name();
+    EXPECT_TRUE(client_->WaitForText("request", "change%20folder%20" + folder +
+                                                    "%2Fa.txt%3A5%3Aalpha%2C" + folder +
+                                                    "%2Fc.txt%3A6%3Agamma!"))
+        << ::testing::PrintToString(client_->Texts("request"));
+}
+
+TEST_F(FileBoxTest, CancelGivesThePageItsCancelEvent) {
+    Open("/files.html", kMagenta);
+    HWND dialog = OpenBox(125);
+    ASSERT_TRUE(dialog);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(client_->WaitForText("request", "cancel%20single"));
+    EXPECT_TRUE(PumpUntil([&] { return OwnedDialog(parent_) == nullptr; }, kWaitMs));
+    // The field still opens its box.
+    dialog = OpenBox(125);
+    ASSERT_TRUE(dialog);
+    Choose(dialog, files_.Path(L"c.txt"));
+    EXPECT_TRUE(client_->WaitForText("request", "change%20single%20c.txt%3A6%3Agamma!"));
+}
+
+TEST_F(FileBoxTest, APageThatGoesAwayEndsItsBox) {
+    Open("/files.html", kMagenta);
+    ASSERT_TRUE(OpenBox(125));
+    client_->browser()->GetMainFrame()->LoadURL(ServerUrl() + "/plain.html?after-box");
+    EXPECT_TRUE(client_->WaitForText("load", "/plain.html?after-box"));
+    EXPECT_TRUE(PumpUntil([&] { return OwnedDialog(parent_) == nullptr; }, kWaitMs));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(parent_) != FALSE; }, kWaitMs));
 }
 
 TEST_F(ViewTest, ContextMenuShowsTheHandlersModelAsAPopupMenu) {
