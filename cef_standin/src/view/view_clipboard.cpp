@@ -14,16 +14,28 @@ namespace {
 constexpr char kBinding[] = "__cefStandinCopied";
 
 // Runs first in every document: reports to the browser (binding
-// __cefStandinCopied, a JSON text {text, html}) what the engine puts on its
+// __cefStandinCopied, which it takes away from the page; a JSON text {text,
+// html}) what the engine puts on its
 // clipboard. A trusted copy or cut is read at its end, as the window's last
 // listener: the page's clipboardData when it prevented the default action,
 // else the selection (a cut only from a field or editable content, nothing
 // from a password field). Writes through navigator.clipboard are reported
 // once the engine has taken them.
 constexpr char kCopyWatchScript[] = R"JS((function () {
-  var binding = window.__cefStandinCopied;
+  // The binding is taken off the page's global object: the page cannot
+  // write the system clipboard through it without a copy of its own.
+  var binding;
+  function take() {
+    binding = binding || window.__cefStandinCopied;
+    try {
+      delete window.__cefStandinCopied;
+    } catch (e) {
+    }
+  }
+  take();
   function report(text, html) {
-    (binding || window.__cefStandinCopied)(JSON.stringify({text: text, html: html}));
+    take();
+    if (binding) binding(JSON.stringify({text: text, html: html}));
   }
   var selectionOf = window.getSelection;
   function field(e) {
