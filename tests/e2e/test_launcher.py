@@ -154,6 +154,13 @@ class LauncherTest(unittest.TestCase):
     def game_requests(self):
         return self.session.page_requests("/game.html")
 
+    def screen_pixels(self, area, cells, shot="screen.png"):
+        """Colours of an area (left, top, width, height) of the screen as it
+        is now (see pixels); the screenshot is written to shot in the work
+        folder."""
+        shot = self.session.screenshot(os.path.join(self.session.work_dir, shot))
+        return pixels(shot, *area, cells=cells)
+
     def add_page_probe(self):
         """Adds page_probe.js to the site's login and game pages."""
         site = os.path.join(self.session.work_dir, "site")
@@ -167,10 +174,9 @@ class LauncherTest(unittest.TestCase):
     def marker_colour(self, page):
         """Which of MARKER_COLOURS the marker of the page whose top left
         corner is at page (screen coordinates) shows; None for none of them."""
-        shot = self.session.screenshot(os.path.join(self.session.work_dir, "marker.png"))
         left, top, width, height = MARKER
-        shown = pixels(shot, page[0] + left + 10, page[1] + top + 10, width - 20, height - 20,
-                       cells=(1, 1))[(0, 0)]
+        shown = self.screen_pixels((page[0] + left + 10, page[1] + top + 10, width - 20,
+                                    height - 20), cells=(1, 1))[(0, 0)]
         for index, colour in enumerate(MARKER_COLOURS):
             if all(abs(a - b) <= MARKER_TOLERANCE for a, b in zip(shown, colour)):
                 return index
@@ -724,8 +730,7 @@ class PageWatch(LauncherTest):
     def picture(self, area, shot="screen.png"):
         """Cell averages of area (left, top, width, height) on the screen; the
         screenshot is written to shot in the work folder."""
-        shot = self.session.screenshot(os.path.join(self.session.work_dir, shot))
-        return pixels(shot, *area, cells=(PICTURE_GRID, PICTURE_GRID))
+        return self.screen_pixels(area, (PICTURE_GRID, PICTURE_GRID), shot)
 
     @staticmethod
     def differing(before, after, skip=lambda cell: False):
@@ -872,20 +877,24 @@ class PageStaysDrawn(PageWatch):
              self.double_click_on_title_bar(zoomed=True)),
             ("a second launcher brings the game window forward", "game", self.second_launcher),
         ]
-        process = self.launch()
-        window, kind = self.login_window(process), "login"
+        process, kind = None, None
         for number, (name, case_window, change) in enumerate(cases, 1):
             if case_window != kind:
-                session.post(window, WM_SYSCOMMAND, SC_CLOSE)
-                self.assert_exits(process)
-                process, _, window = self.open_game()
-                kind = "game"
-            with self.subTest(name):
-                window = self.window(window["hwnd"])
+                if process:
+                    session.post(window, WM_SYSCOMMAND, SC_CLOSE)
+                    self.assert_exits(process)
+                if case_window == "login":
+                    process = self.launch()
+                    window = self.login_window(process)
+                else:
+                    process, _, window = self.open_game()
+                kind = case_window
                 _, area = self.shown_page(window)
                 # Playing: the click gives the page the keyboard; its window
                 # is not active.
                 self.assert_live(area)
+            with self.subTest(name):
+                window = self.window(window["hwnd"])
                 before = self.sample(area, f"{number}-before.png")
                 change(window, area, before[0])
                 _, area = self.shown_page(self.window(window["hwnd"]))
