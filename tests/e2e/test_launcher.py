@@ -37,6 +37,7 @@ ACCESS_VIOLATION = 0xC0000005
 # with each click. A colour on the screen may be MARKER_TOLERANCE away from
 # the page's in each channel.
 PAGE_PROBE = os.path.join(HERE, "site", "page_probe.js")
+PROBE_TAG = '<script src="/page_probe.js"></script>'
 MARKER = (560, 220, 60, 60)
 MARKER_COLOURS = [(0xD0, 0x20, 0x20), (0x20, 0xB0, 0x20), (0x20, 0x40, 0xE0), (0xE0, 0xC0, 0x00)]
 MARKER_TOLERANCE = 40
@@ -169,7 +170,7 @@ class LauncherTest(unittest.TestCase):
             with open(os.path.join(site, name), encoding="utf-8") as f:
                 page = f.read()
             with open(os.path.join(site, name), "w", encoding="utf-8") as f:
-                f.write(page.replace("</body>", '<script src="/page_probe.js"></script>\n</body>', 1))
+                f.write(page.replace("</body>", PROBE_TAG + "\n</body>", 1))
 
     def marker_colour(self, page):
         """Which of MARKER_COLOURS the marker of the page whose top left
@@ -187,7 +188,8 @@ class LauncherTest(unittest.TestCase):
         page (screen coordinates; page_probe.js added) reaches the page, and
         the picture the page draws for it shows: the marker's next colour."""
         session = self.session
-        shown = wait_until(lambda: [c for c in [self.marker_colour(page)] if c is not None], 15, 0.3)
+        shown = wait_until(lambda: [c for c in [self.marker_colour(page)] if c is not None],
+                           15, 0.3)
         self.assertTrue(shown, "the page's marker is not on the screen")
         shown = shown[0]
         clicks = len(session.page_requests("/live-click"))
