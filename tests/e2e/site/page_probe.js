@@ -2,34 +2,32 @@
 // A square that takes the next of its colours on each click and tells the
 // site the click's number, and a report of the page's input state (focus,
 // focused element, elements under the pointer) sent to the site four times
-// a second, numbered.
-(function () {
-  var colours = ["#d02020", "#20b020", "#2040e0", "#e0c000"];
-  var clicks = 0;
-  var marker = document.createElement("div");
-  marker.id = "live-marker";
-  marker.style.cssText = "position: fixed; left: 560px; top: 220px; width: 60px; height: 60px;" +
-                         " z-index: 2147483647; background: " + colours[0];
-  marker.addEventListener("click", function () {
+// a second.
+(function() {
+var colours = ['#d02020', '#20b020', '#2040e0', '#e0c000'];
+var clicks = 0;
+var marker = document.createElement('div');
+marker.id = 'live-marker';
+marker.style.cssText = 'position: fixed; left: 560px; top: 220px; width: 60px; height: 60px;' +
+    ' z-index: 2147483647; background: ' + colours[0];
+marker.addEventListener('click', function() {
     clicks += 1;
     marker.style.background = colours[clicks % colours.length];
-    fetch("/live-click?clicks=" + clicks);
-  });
-  document.body.appendChild(marker);
+    fetch('/live-click?clicks=' + clicks);
+});
+document.body.appendChild(marker);
 
-  function name(element) {
+function name(element) {
     if (!element) return null;
-    return element.tagName.toLowerCase() + (element.id ? "#" + element.id : "");
-  }
-  var reports = 0;
-  setInterval(function () {
-    reports += 1;
+    return element.tagName.toLowerCase() + (element.id ? '#' + element.id : '');
+}
+setInterval(function() {
     var state = {
-      focus: document.hasFocus(),
-      active: name(document.activeElement),
-      hover: Array.prototype.map.call(document.querySelectorAll(":hover"), name),
-      visibility: document.visibilityState
+        focus: document.hasFocus(),
+        active: name(document.activeElement),
+        hover: Array.prototype.map.call(document.querySelectorAll(':hover'), name),
+        visibility: document.visibilityState
     };
-    fetch("/page-state?report=" + reports, {method: "POST", body: JSON.stringify(state)});
-  }, 250);
+    fetch('/page-state', {method: 'POST', body: JSON.stringify(state)});
+}, 250);
 })();
