@@ -33,11 +33,10 @@ CONFIRM_TEXT = "是否要关闭游戏？"
 LOG_LINE = "CreateMutex(PinnaceLogin) GetLastError:ERROR_ALREADY_EXISTS"
 ACCESS_VIOLATION = 0xC0000005
 # page_probe.js, which the liveness checks add to the site's pages: a square
-# (left, top, width, height in the page) that takes the next of its colours
-# with each click. A colour on the screen may be MARKER_TOLERANCE away from
-# the page's in each channel.
+# at MARKER (left, top, width, height in the page) that takes the next of
+# MARKER_COLOURS with each click. A colour on the screen may be
+# MARKER_TOLERANCE away from the page's in each channel.
 PAGE_PROBE = os.path.join(HERE, "site", "page_probe.js")
-PROBE_TAG = '<script src="/page_probe.js"></script>'
 MARKER = (560, 220, 60, 60)
 MARKER_COLOURS = [(0xD0, 0x20, 0x20), (0x20, 0xB0, 0x20), (0x20, 0x40, 0xE0), (0xE0, 0xC0, 0x00)]
 MARKER_TOLERANCE = 40
@@ -166,11 +165,14 @@ class LauncherTest(unittest.TestCase):
         """Adds page_probe.js to the site's login and game pages."""
         site = os.path.join(self.session.work_dir, "site")
         shutil.copy(PAGE_PROBE, site)
+        settings = {"box": MARKER, "colours": ["#%02x%02x%02x" % c for c in MARKER_COLOURS]}
+        tags = (f"<script>var pageProbe = {json.dumps(settings)};</script>\n"
+                '<script src="/page_probe.js"></script>\n')
         for name in ("login.html", "game.html"):
             with open(os.path.join(site, name), encoding="utf-8") as f:
                 page = f.read()
             with open(os.path.join(site, name), "w", encoding="utf-8") as f:
-                f.write(page.replace("</body>", PROBE_TAG + "\n</body>", 1))
+                f.write(page.replace("</body>", tags + "</body>", 1))
 
     def marker_colour(self, page):
         """Which of MARKER_COLOURS the marker of the page whose top left

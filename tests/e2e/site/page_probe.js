@@ -1,15 +1,17 @@
-// Added to the demo pages by the end-to-end tests that check a page is live.
-// A square that takes the next of its colours on each click and tells the
-// site the click's number, and a report of the page's input state (focus,
-// focused element, elements under the pointer) sent to the site four times
-// a second.
+// Added to the demo pages by the end-to-end tests that check a page is live,
+// after a script that sets pageProbe = {box: [left, top, width, height],
+// colours: [CSS colour, ...]}. A square at box that takes the next of the
+// colours on each click and tells the site the click's number, and a report
+// of the page's input state (focus, focused element, elements under the
+// pointer) sent to the site four times a second.
 (function() {
-var colours = ['#d02020', '#20b020', '#2040e0', '#e0c000'];
+var colours = pageProbe.colours;
 var clicks = 0;
 var marker = document.createElement('div');
 marker.id = 'live-marker';
-marker.style.cssText = 'position: fixed; left: 560px; top: 220px; width: 60px; height: 60px;' +
-    ' z-index: 2147483647; background: ' + colours[0];
+marker.style.cssText = 'position: fixed; z-index: 2147483647; left: ' + pageProbe.box[0] +
+    'px; top: ' + pageProbe.box[1] + 'px; width: ' + pageProbe.box[2] +
+    'px; height: ' + pageProbe.box[3] + 'px; background: ' + colours[0];
 marker.addEventListener('click', function() {
     clicks += 1;
     marker.style.background = colours[clicks % colours.length];
