@@ -780,18 +780,19 @@ class PageWatch(LauncherTest):
         return json.loads(reports[0]["body"])
 
     def sample(self, area, shot):
-        """The settled picture and the input state of the page, with the
+        """The area, settled picture and input state of the page, with the
         pointer parked."""
         self.park_pointer(area)
-        return self.settled_picture(area, shot), self.page_state()
+        return area, self.settled_picture(area, shot), self.page_state()
 
     def assert_same_page(self, before, area, name):
         """With the pointer parked as for before (a sample), the page settles
         on the same picture and reports the same input state. The two
         screenshots are kept in the work folder when it does not."""
-        before_cells, before_state = before
+        before_area, before_cells, before_state = before
         shots = [f"{name}-before.png", f"{name}-after.png"]
-        kept = " (" + ", ".join(os.path.join(self.session.work_dir, s) for s in shots) + ")"
+        kept = (f" (areas {before_area} and {area}: " +
+                ", ".join(os.path.join(self.session.work_dir, s) for s in shots) + ")")
         self.park_pointer(area)
         after = wait_until(lambda: [cells for cells in [self.settled_picture(area, shots[1])]
                                     if not self.differing(before_cells, cells)], 15, 0.3)
@@ -900,7 +901,7 @@ class PageStaysDrawn(PageWatch):
             with self.subTest(name):
                 window = self.window(window["hwnd"])
                 before = self.sample(area, f"{number}-before.png")
-                change(window, area, before[0])
+                change(window, area, before[1])
                 _, area = self.shown_page(self.window(window["hwnd"]))
                 self.assert_same_page(before, area, number)
                 self.assert_live(area)
@@ -918,7 +919,7 @@ class DeadPageIsNotLive(PageWatch):
         window = self.login_window(process)
         _, area = self.shown_page(window)
         self.assert_live(area)
-        before = self.sample(area, "before.png")[0]
+        before = self.sample(area, "before.png")[1]
         engine = session.engine_processes()
         self.assertTrue(engine, "no engine process found")
         for pid in engine:
