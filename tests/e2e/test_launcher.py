@@ -32,6 +32,16 @@ PAY_RESULT = "paid-DEMO"
 CONFIRM_TEXT = "是否要关闭游戏？"
 LOG_LINE = "CreateMutex(PinnaceLogin) GetLastError:ERROR_ALREADY_EXISTS"
 ACCESS_VIOLATION = 0xC0000005
+# page_probe.js, which the liveness checks add to the site's pages: a square
+# at MARKER (left, top, width, height in the page) that takes the next of
+# MARKER_COLOURS with each click. A colour on the screen may be
+# MARKER_TOLERANCE away from the page's in each channel.
+PAGE_PROBE = os.path.join(HERE, "site", "page_probe.js")
+MARKER = (560, 220, 60, 60)
+MARKER_COLOURS = [(0xD0, 0x20, 0x20), (0x20, 0xB0, 0x20), (0x20, 0x40, 0xE0), (0xE0, 0xC0, 0x00)]
+MARKER_TOLERANCE = 40
+# A spot of the login and the game page with no element under it.
+QUIET_SPOT = (500, 300)
 
 
 def rect_size(window):
@@ -144,6 +154,54 @@ class LauncherTest(unittest.TestCase):
     def game_requests(self):
         return self.session.page_requests("/game.html")
 
+    def screen_pixels(self, area, cells, shot="screen.png"):
+        """Colours of an area (left, top, width, height) of the screen as it
+        is now (see pixels); the screenshot is written to shot in the work
+        folder."""
+        shot = self.session.screenshot(os.path.join(self.session.work_dir, shot))
+        return pixels(shot, *area, cells=cells)
+
+    def add_page_probe(self):
+        """Adds page_probe.js to the site's login and game pages."""
+        site = os.path.join(self.session.work_dir, "site")
+        shutil.copy(PAGE_PROBE, site)
+        settings = {"box": MARKER, "colours": ["#%02x%02x%02x" % c for c in MARKER_COLOURS]}
+        tags = (f"<script>var pageProbe = {json.dumps(settings)};</script>\n"
+                '<script src="/page_probe.js"></script>\n')
+        for name in ("login.html", "game.html"):
+            with open(os.path.join(site, name), encoding="utf-8") as f:
+                page = f.read()
+            with open(os.path.join(site, name), "w", encoding="utf-8") as f:
+                f.write(page.replace("</body>", tags + "</body>", 1))
+
+    def marker_colour(self, page):
+        """Which of MARKER_COLOURS the marker of the page whose top left
+        corner is at page (screen coordinates) shows; None for none of them."""
+        left, top, width, height = MARKER
+        shown = self.screen_pixels((page[0] + left + 10, page[1] + top + 10, width - 20,
+                                    height - 20), cells=(1, 1))[(0, 0)]
+        for index, colour in enumerate(MARKER_COLOURS):
+            if all(abs(a - b) <= MARKER_TOLERANCE for a, b in zip(shown, colour)):
+                return index
+        return None
+
+    def assert_live(self, page):
+        """A real click on the marker of the page whose top left corner is at
+        page (screen coordinates; page_probe.js added) reaches the page, and
+        the picture the page draws for it shows: the marker's next colour."""
+        session = self.session
+        shown = wait_until(lambda: [c for c in [self.marker_colour(page)] if c is not None],
+                           15, 0.3)
+        self.assertTrue(shown, "the page's marker is not on the screen")
+        shown = shown[0]
+        clicks = len(session.page_requests("/live-click"))
+        session.click(page[0] + MARKER[0] + MARKER[2] // 2, page[1] + MARKER[1] + MARKER[3] // 2)
+        following = (shown + 1) % len(MARKER_COLOURS)
+        self.assertTrue(wait_until(lambda: self.marker_colour(page) == following, 15, 0.3),
+                        "the click gave no new picture")
+        self.assertTrue(len(session.page_requests("/live-click")) > clicks,
+                        "the page did not report the click")
+
 
 class LoginWindow(LauncherTest):
     def test_first_launch_then_next_launch(self):
@@ -227,6 +285,7 @@ class GameWindow(LauncherTest):
         # launcher starts in: the one beside the program is the one used.
         shutil.copy(os.path.join(session.build_dir, "payment_without_async_pay", "360Lysdk.dll"),
                     session.work_dir)
+        self.add_page_probe()
         process, login, game = self.open_game()
         self.assertTrue(wait_until(lambda: not [w for w in session.windows()
                                                 if w["hwnd"] == login["hwnd"]], 10, 0.1),
@@ -250,7 +309,7 @@ class GameWindow(LauncherTest):
                             session.system_browser_openings(), 20, 0.2)
         self.assertEqual(opened, [session.site.base + "/news.html", session.flash_help_url()])
 
-        # The close button asks first; Cancel keeps everything.
+        # The close button asks first; Cancel keeps everything, the page live.
         close = (game["rect"][2] - 13, game["rect"][1] + 11)
         session.click(*close)
         box = session.wait_for_window(title=TITLE, cls="#32770", timeout=10)
@@ -261,6 +320,7 @@ class GameWindow(LauncherTest):
         time.sleep(0.5)
         self.assertIsNone(process.poll())
         self.assertTrue([w for w in session.windows(visible=True) if w["hwnd"] == game["hwnd"]])
+        self.assert_live(panel["rect"])
 
         # OK ends the game: the window vanishes at once, the launcher soon after.
         session.click(*close)
@@ -401,6 +461,7 @@ class ChineseWorkingFolder(LauncherTest):
 class SecondInstance(LauncherTest):
     def test_second_instance_restores_the_first(self):
         session = self.session
+        self.add_page_probe()
         first = self.launch()
         login = self.login_window(first)
         session.post(login, WM_SYSCOMMAND, SC_MINIMIZE)
@@ -412,6 +473,7 @@ class SecondInstance(LauncherTest):
                                        if w["hwnd"] == login["hwnd"] and not w["iconic"]
                                        and w["visible"]], 10)
         self.assertTrue(restored, "the first instance's window was not restored")
+        self.assert_live(self.shown_panel(restored[0])["rect"])
         today = datetime.date.today()
         log = os.path.join(session.work_dir,
                            f"hlvn.exe_{today.year}_{today.month}_{today.day}.log")
@@ -660,15 +722,19 @@ PICTURE_GRID = 16
 PICTURE_TOLERANCE = 10
 
 
-class PageStaysDrawn(LauncherTest):
-    """Whatever happens to a window, its page comes back as it was: a grid of
-    the page area's pixels before and after each change, taken from
-    screenshots of the display."""
+class PageWatch(LauncherTest):
+    """Looks at a page on the screen: its picture as a grid of the page area's
+    pixels from screenshots of the display, the input state the page reports,
+    and whether a click on it still gives a new picture."""
 
-    def picture(self, area):
-        """Cell averages of area (left, top, width, height) on the screen."""
-        shot = self.session.screenshot(os.path.join(self.session.work_dir, "screen.png"))
-        return pixels(shot, *area, cells=(PICTURE_GRID, PICTURE_GRID))
+    def setUp(self):
+        super().setUp()
+        self.add_page_probe()
+
+    def picture(self, area, shot="screen.png"):
+        """Cell averages of area (left, top, width, height) on the screen; the
+        screenshot is written to shot in the work folder."""
+        return self.screen_pixels(area, (PICTURE_GRID, PICTURE_GRID), shot)
 
     @staticmethod
     def differing(before, after, skip=lambda cell: False):
@@ -683,6 +749,60 @@ class PageStaysDrawn(LauncherTest):
         differing = self.differing(before, self.picture(area), skip)
         self.fail(f"the page was not drawn again: {len(differing)} of {len(before)} cells "
                   f"differ, {differing[:4]} ...")
+
+    def park_pointer(self, area):
+        """Moves the pointer onto the page's quiet spot from a pixel beside
+        it, so that the page sees it arrive there whatever came before."""
+        x, y = area[0] + QUIET_SPOT[0], area[1] + QUIET_SPOT[1]
+        self.session.move_pointer(x + 1, y)
+        self.session.move_pointer(x, y)
+
+    def settled_picture(self, area, shot):
+        """The picture of the page area once two screenshots in a row agree;
+        the last of them is kept at shot."""
+        last = {}
+
+        def agrees():
+            cells = self.picture(area, shot)
+            same = "cells" in last and not self.differing(last["cells"], cells)
+            last["cells"] = cells
+            return same
+
+        self.assertTrue(wait_until(agrees, 20, 0.3), "the page's picture did not settle")
+        return last["cells"]
+
+    def page_state(self):
+        """The input state the page reports first from now on."""
+        since = time.time()
+        reports = wait_until(lambda: [r for r in self.session.page_requests("/page-state")
+                                      if r["time"] > since], 10, 0.1)
+        self.assertTrue(reports, "the page reported no input state")
+        return json.loads(reports[0]["body"])
+
+    def sample(self, area, shot):
+        """The area, settled picture and input state of the page, with the
+        pointer parked."""
+        self.park_pointer(area)
+        return area, self.settled_picture(area, shot), self.page_state()
+
+    def assert_same_page(self, before, area, name):
+        """With the pointer parked as for before (a sample), the page settles
+        on the same picture and reports the same input state. The two
+        screenshots are kept in the work folder when it does not."""
+        before_area, before_cells, before_state = before
+        shots = [f"{name}-before.png", f"{name}-after.png"]
+        kept = (f" (areas {before_area} and {area}: " +
+                ", ".join(os.path.join(self.session.work_dir, s) for s in shots) + ")")
+        self.park_pointer(area)
+        after = wait_until(lambda: [cells for cells in [self.settled_picture(area, shots[1])]
+                                    if not self.differing(before_cells, cells)], 15, 0.3)
+        if not after:
+            differing = self.differing(before_cells, self.picture(area, shots[1]))
+            self.fail(f"the page was not drawn again: {len(differing)} of {len(before_cells)} "
+                      f"cells differ, {differing[:4]} ...{kept}")
+        self.assertEqual(self.page_state(), before_state, "the page's input state changed" + kept)
+        for shot in shots:
+            os.remove(os.path.join(self.session.work_dir, shot))
 
     def window(self, hwnd):
         found = [w for w in self.session.windows() if w["hwnd"] == hwnd]
@@ -703,19 +823,21 @@ class PageStaysDrawn(LauncherTest):
                         "the page is not drawn")
         return panel, area
 
-    def minimised_and_restored(self, window, area):
+    def minimised_and_restored(self, window, area, before):
         session = self.session
-        before = self.picture(area)
         session.post(window, WM_SYSCOMMAND, SC_MINIMIZE)
         self.wait_window(window["hwnd"], lambda w: w["iconic"], "not minimised")
         session.post(window, WM_SYSCOMMAND, SC_RESTORE)
         self.wait_window(window["hwnd"], lambda w: not w["iconic"] and w["visible"],
                          "not restored")
-        return before
 
-    def close_box_cancelled(self, game, area):
+
+class PageStaysDrawn(PageWatch):
+    """Whatever happens to a window, its page comes back as it was, and lives:
+    a click on it still changes it on the screen."""
+
+    def close_box_cancelled(self, game, area, before):
         session = self.session
-        before = self.picture(area)
         session.click(game["rect"][2] - 13, game["rect"][1] + 11)
         box = session.wait_for_window(title=TITLE, cls="#32770", visible=True, timeout=10)
         self.assertIsNotNone(box, "no confirmation box")
@@ -735,25 +857,18 @@ class PageStaysDrawn(LauncherTest):
             self.assertTrue(wait_until(lambda: not session.windows(cls="#32770"), 10, 0.2))
         # The pointer passes over the page, as it would on the way back to it.
         session.move_pointer(area[0] + 300, area[1] + 200)
-        return before
 
-    def double_clicks_on_title_bar(self, game, area):
-        session = self.session
-        before = self.picture(area)
-        title = (game["rect"][0] + 300, game["rect"][1] + 10)
-        session.move_pointer(*title)
-        session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        restored = self.wait_window(game["hwnd"], lambda w: not w["zoomed"], "not restored")
-        self.assert_drawn_as(before, self.shown_page(restored)[1])
-        session.move_pointer(*title)
-        session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        self.wait_window(game["hwnd"], lambda w: w["zoomed"], "not maximised again")
-        return before
+    def double_click_on_title_bar(self, zoomed):
+        def change(game, area, before):
+            session = self.session
+            session.move_pointer(game["rect"][0] + 300, game["rect"][1] + 10)
+            session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+            self.wait_window(game["hwnd"], lambda w: w["zoomed"] == zoomed,
+                             "not maximised" if zoomed else "not restored")
+        return change
 
-    def second_launcher(self, game, area):
-        before = self.picture(area)
+    def second_launcher(self, game, area, before):
         self.assert_exits(self.launch(), clean=False)
-        return before
 
     def test_page_comes_back_after_each_change(self):
         session = self.session
@@ -761,28 +876,64 @@ class PageStaysDrawn(LauncherTest):
             ("login window minimised, then restored", "login", self.minimised_and_restored),
             ("game window, close box cancelled", "game", self.close_box_cancelled),
             ("game window minimised, then restored", "game", self.minimised_and_restored),
-            ("game window restored and maximised by double clicks", "game",
-             self.double_clicks_on_title_bar),
+            ("game window restored by a double click", "game",
+             self.double_click_on_title_bar(zoomed=False)),
+            ("game window maximised again by a double click", "game",
+             self.double_click_on_title_bar(zoomed=True)),
             ("a second launcher brings the game window forward", "game", self.second_launcher),
         ]
-        process = self.launch()
-        window, kind = self.login_window(process), "login"
-        for name, case_window, change in cases:
+        process, kind = None, None
+        for number, (name, case_window, change) in enumerate(cases, 1):
             if case_window != kind:
-                session.post(window, WM_SYSCOMMAND, SC_CLOSE)
-                self.assert_exits(process)
-                process, _, window = self.open_game()
-                kind = "game"
+                if process:
+                    session.post(window, WM_SYSCOMMAND, SC_CLOSE)
+                    self.assert_exits(process)
+                if case_window == "login":
+                    process = self.launch()
+                    window = self.login_window(process)
+                else:
+                    process, _, window = self.open_game()
+                kind = case_window
+                _, area = self.shown_page(window)
+                # Playing: the click gives the page the keyboard; its window
+                # is not active.
+                self.assert_live(area)
             with self.subTest(name):
                 window = self.window(window["hwnd"])
-                _, area = self.shown_page(window)
-                # Playing: the page has the keyboard, its window is not active.
-                session.click(area[0] + 600, area[1] + 300)
-                before = change(window, area)
+                before = self.sample(area, f"{number}-before.png")
+                change(window, area, before[1])
                 _, area = self.shown_page(self.window(window["hwnd"]))
-                self.assert_drawn_as(before, area)
+                self.assert_same_page(before, area, number)
+                self.assert_live(area)
         session.post(window, WM_SYSCOMMAND, SC_CLOSE)
         self.assert_exits(process)
+
+
+class DeadPageIsNotLive(PageWatch):
+    """The view shows its last picture again whenever it is painted, also
+    when the engine behind it is gone: the liveness check tells the two apart."""
+
+    def test_liveness_check_fails_once_the_engine_is_killed(self):
+        session = self.session
+        process = self.launch()
+        window = self.login_window(process)
+        _, area = self.shown_page(window)
+        self.assert_live(area)
+        before = self.sample(area, "before.png")[1]
+        engine = session.engine_processes()
+        self.assertTrue(engine, "no engine process found")
+        for pid in engine:
+            os.kill(pid, signal.SIGKILL)
+        self.assertTrue(wait_until(lambda: not session.engine_processes(), 10, 0.1))
+        self.minimised_and_restored(window, area, before)
+        # The last picture comes back ...
+        self.assert_drawn_as(before, self.shown_page(self.window(window["hwnd"]))[1])
+        # ... and a click gives no new one.
+        with self.assertRaisesRegex(AssertionError, "no new picture"):
+            self.assert_live(area)
+        session.post(window, WM_SYSCOMMAND, SC_CLOSE)
+        self.assert_exits(process)
+
 
 def scenarios():
     """The names of the test classes, in their order here."""
