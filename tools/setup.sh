@@ -12,7 +12,7 @@ packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev libz-mingw-w64-dev rapidjson-dev googletest
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-    wine wine64 xvfb x11-utils xauth xdotool imagemagick fonts-wqy-microhei chromium locales procps iproute2
+    wine wine64 xvfb x11-utils xauth xdotool imagemagick fonts-wqy-microhei chromium chromium-l10n locales procps iproute2
     clang libclang-rt-14-dev libssl-dev libtinyxml-dev
 )
 

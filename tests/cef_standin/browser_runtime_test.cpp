@@ -1,6 +1,7 @@
 // The runtime's behaviour seen through CEF's API, against the loopback
 // server: windows, navigation and request handlers, popups, loads, script
 // contexts and native functions, closing.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,27 @@ Report Message(TestClient& client, const std::string& name) {
 
 bool WaitForServer(const std::string& fragment) {
     return PumpUntil([&] { return !RequestsContaining(fragment).empty(); }, 20000);
+}
+
+// A loopback port that nothing listens on: one the system just gave out and
+// took back.
+int UnusedLoopbackPort() {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return 0;
+    int port = 0;
+    SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof(address);
+    if (probe != INVALID_SOCKET &&
+        bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (probe != INVALID_SOCKET) closesocket(probe);
+    WSACleanup();
+    return port;
 }
 
 class BrowserTest : public ::testing::Test {
@@ -80,6 +102,40 @@ class BrowserTest : public ::testing::Test {
     }
 
     DWORD UiThread() { return client_->Reports("created").front().thread; }
+
+    // |code| evaluated in the main frame's script context by the renderer
+    // process, described as the test application does ("s:text", "i:3").
+    std::string Evaluate(const std::string& code) {
+        const size_t seen = Answers(code).size();
+        CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("eval");
+        message->GetArgumentList()->SetString(0, code);
+        browser_->GetMainFrame()->SendProcessMessage(PID_RENDERER, message);
+        if (!PumpUntil([&] { return Answers(code).size() > seen; }, 20000)) return "no answer";
+        return Answers(code).back();
+    }
+
+    std::vector<std::string> Answers(const std::string& code) {
+        std::vector<std::string> answers;
+        for (const auto& report : client_->Reports("message")) {
+            if (report.url == "eval-result" && report.args->GetString(0).ToString() == code) {
+                answers.push_back(report.args->GetString(1).ToString());
+            }
+        }
+        return answers;
+    }
+
+    // Evaluates |code| until it gives |expected| (the page may still be on
+    // its way); the last answer.
+    std::string EvaluateUntil(const std::string& code, const std::string& expected) {
+        std::string answer;
+        PumpUntil(
+            [&] {
+                answer = Evaluate(code);
+                return answer == expected;
+            },
+            20000);
+        return answer;
+    }
 
     HWND parent_ = nullptr;
     CefRefPtr<TestClient> client_;
@@ -369,6 +425,23 @@ TEST_F(BrowserTest, FailedAndCancelledNavigationsReportOneErrorEach) {
     EXPECT_EQ(client_->Reports("error").size(), std::size(cases));
 }
 
+// The engine's own pages speak the runtime's locale (zh-CN in the test
+// settings), as CEF's do: an address that cannot be reached shows the
+// engine's error page in Chinese.
+TEST_F(BrowserTest, EngineErrorPageSpeaksTheRuntimesLocale) {
+    Open("/child.html");
+    const int port = UnusedLoopbackPort();
+    ASSERT_NE(port, 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/unreachable";
+    Run("location.href = '" + url + "'");
+    ASSERT_TRUE(client_->WaitFor("error", [&](const Report& r) { return r.url == url; }));
+    EXPECT_EQ(EvaluateUntil("document.documentElement.lang", "s:zh"), "s:zh");
+    const std::string text = Evaluate("document.body.innerText");
+    // "This site can't be reached", and the error code the page names.
+    EXPECT_NE(text.find("无法访问此网站"), std::string::npos) << text;
+    EXPECT_NE(text.find("ERR_CONNECTION_REFUSED"), std::string::npos) << text;
+}
+
 TEST_F(BrowserTest, ScriptContextsReachRendererProcess) {
     Open("/frames.html");
     ASSERT_TRUE(client_->WaitFor(
@@ -439,21 +512,7 @@ TEST_F(BrowserTest, RendererEvaluatesInPageWithNestedNativeCalls) {
         {"throw new Error('plain')", "throw:Uncaught Error: plain@1"},
     };
     Open("/index.html");
-    for (const Case& c : cases) {
-        CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("eval");
-        message->GetArgumentList()->SetString(0, c.code);
-        browser_->GetMainFrame()->SendProcessMessage(PID_RENDERER, message);
-        const std::string code = c.code;
-        ASSERT_TRUE(client_->WaitFor("message", [&](const Report& r) {
-            return r.url == "eval-result" && r.args->GetString(0).ToString() == code;
-        })) << code;
-        for (const auto& report : client_->Reports("message")) {
-            if (report.url != "eval-result" || report.args->GetString(0).ToString() != code) {
-                continue;
-            }
-            EXPECT_EQ(report.args->GetString(1).ToString(), c.expected) << code;
-        }
-    }
+    for (const Case& c : cases) EXPECT_EQ(Evaluate(c.code), c.expected) << c.code;
 }
 
 TEST_F(BrowserTest, ExecuteJavaScriptRunsInFrame) {

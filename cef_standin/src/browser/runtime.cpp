@@ -168,7 +168,7 @@ bool Runtime::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
 
     // The engine's cold start is the longest wait of all, so it starts first,
     // and the task threads set themselves up beside one another meanwhile.
-    if (!engine_.Launch(switches, profile_)) {
+    if (!engine_.Launch(switches, profile_, locale)) {
         Log("the engine " + EngineProcess::EnginePath() + " did not start");
         return false;
     }

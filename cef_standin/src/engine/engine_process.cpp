@@ -59,6 +59,14 @@ std::wstring QuoteArgument(const std::wstring& arg) {
     return out + L"\"";
 }
 
+// The POSIX form of a Chromium locale name ("zh-CN" to "zh_CN").
+std::string PosixLocale(std::string locale) {
+    for (auto& c : locale) {
+        if (c == '-') c = '_';
+    }
+    return locale;
+}
+
 bool ReadEndpoint(const std::wstring& file, EngineEndpoint& endpoint) {
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
@@ -101,7 +109,7 @@ std::string EngineProcess::UnixPath(const std::wstring& windows_path) {
 }
 
 bool EngineProcess::Launch(const std::vector<std::string>& switches,
-                           const std::wstring& user_data_dir) {
+                           const std::wstring& user_data_dir, const std::string& locale) {
     const std::string engine = EnginePath();
     const std::wstring engine_file = WindowsPathOfUnix(engine);
     const DWORD attributes = GetFileAttributesW(engine_file.c_str());
@@ -115,11 +123,17 @@ bool EngineProcess::Launch(const std::vector<std::string>& switches,
 
     done_file_ = user_data_dir + L"\\.cef-standin-engine-done";
     DeleteFileW(done_file_.c_str());
-    std::wstring command =
-        L"Z:\\bin\\sh -c " + QuoteArgument(Utf8ToWide(kShellScript)) + L" cef-engine " +
-        QuoteArgument(Utf8ToWide(profile + "/.cef-standin-engine-done")) + L" " +
-        QuoteArgument(Utf8ToWide(profile + "/DevToolsActivePort")) + L" " +
-        QuoteArgument(Utf8ToWide(profile)) + L" " + QuoteArgument(Utf8ToWide(engine));
+    std::wstring command = L"Z:\\bin\\sh -c " + QuoteArgument(Utf8ToWide(kShellScript)) +
+                           L" cef-engine " +
+                           QuoteArgument(Utf8ToWide(profile + "/.cef-standin-engine-done")) + L" " +
+                           QuoteArgument(Utf8ToWide(profile + "/DevToolsActivePort")) + L" " +
+                           QuoteArgument(Utf8ToWide(profile));
+    // On Linux the engine takes the language of its own pages and texts from
+    // the environment, not from --lang.
+    if (!locale.empty()) {
+        command += L" /usr/bin/env " + QuoteArgument(Utf8ToWide("LANGUAGE=" + PosixLocale(locale)));
+    }
+    command += L" " + QuoteArgument(Utf8ToWide(engine));
     for (const auto& sw : switches) command += L" " + QuoteArgument(Utf8ToWide(sw));
     command += L" " + QuoteArgument(Utf8ToWide("--user-data-dir=" + profile));
     command += L" about:blank";

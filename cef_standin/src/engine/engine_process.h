@@ -31,9 +31,11 @@ class EngineProcess {
     static std::string UnixPath(const std::wstring& windows_path);
 
     // Starts the engine with |switches| ("--name=value", UTF-8) using the
-    // profile folder |user_data_dir| (Windows path); false when the engine
+    // profile folder |user_data_dir| (Windows path) and speaking |locale|
+    // (Chromium's form, "zh-CN"; empty: the system's); false when the engine
     // is not there or cannot be started.
-    bool Launch(const std::vector<std::string>& switches, const std::wstring& user_data_dir);
+    bool Launch(const std::vector<std::string>& switches, const std::wstring& user_data_dir,
+                const std::string& locale = std::string());
     // Waits for the launched engine's DevTools endpoint.
     bool WaitForEndpoint(EngineEndpoint& endpoint);
     // Waits until the engine has ended, which it does once the DevTools

@@ -12,7 +12,6 @@ using client::ClientAppRenderer;
 
 void CreateAudioOutputTests(ClientAppBrowser::DelegateSet&) {}
 void CreateCorsBrowserTests(ClientAppBrowser::DelegateSet&) {}
-void CreatePreferenceBrowserTests(ClientAppBrowser::DelegateSet&) {}
 void CreateMediaAccessBrowserTests(ClientAppBrowser::DelegateSet&) {}
 void CreateURLRequestBrowserTests(ClientAppBrowser::DelegateSet&) {}
 
@@ -22,9 +21,7 @@ void CreateSharedProcessMessageTests(ClientAppRenderer::DelegateSet&) {}
 void CreateURLRequestRendererTests(ClientAppRenderer::DelegateSet&) {}
 
 void RegisterSchemeHandlerCustomSchemes(CefRawPtr<CefSchemeRegistrar>) {}
-void RegisterCookieCustomSchemes(CefRawPtr<CefSchemeRegistrar>) {}
 void RegisterURLRequestCustomSchemes(CefRawPtr<CefSchemeRegistrar>) {}
 
 void RegisterSchemeHandlerCookieableSchemes(std::vector<std::string>&) {}
-void RegisterCookieCookieableSchemes(std::vector<std::string>&) {}
 void RegisterURLRequestCookieableSchemes(std::vector<std::string>&) {}
