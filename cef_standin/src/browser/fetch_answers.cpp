@@ -1,11 +1,11 @@
 #include "browser/fetch_answers.h"
 
 #include <windows.h>
-#include <wincrypt.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "base/base64.h"
 #include "base/json_text.h"
 #include "common/post_data.h"
 #include "common/request_impl.h"
@@ -28,32 +28,6 @@ std::string HeadersJson(const HeaderList& headers) {
 }
 
 }  // namespace
-
-std::string Base64Encode(const std::string& bytes) {
-    if (bytes.empty()) return {};
-    DWORD size = 0;
-    const DWORD flags = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
-    CryptBinaryToStringA(reinterpret_cast<const BYTE*>(bytes.data()),
-                         static_cast<DWORD>(bytes.size()), flags, nullptr, &size);
-    std::string out(size, '\0');
-    CryptBinaryToStringA(reinterpret_cast<const BYTE*>(bytes.data()),
-                         static_cast<DWORD>(bytes.size()), flags, &out[0], &size);
-    out.resize(size);
-    return out;
-}
-
-std::string Base64Decode(const std::string& text) {
-    DWORD size = 0;
-    if (!CryptStringToBinaryA(text.c_str(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
-                              nullptr, &size, nullptr, nullptr)) {
-        return {};
-    }
-    std::string out(size, '\0');
-    CryptStringToBinaryA(text.c_str(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
-                         reinterpret_cast<BYTE*>(&out[0]), &size, nullptr, nullptr);
-    out.resize(size);
-    return out;
-}
 
 void FailRequest(DevToolsSession& session, const std::string& request_id,
                  const std::string& reason) {

@@ -15,9 +15,6 @@ class RequestImpl;
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
-std::string Base64Encode(const std::string& bytes);
-std::string Base64Decode(const std::string& text);
-
 // Sends the request on with what the handlers changed.
 void ContinueRequest(DevToolsSession& session, const std::string& request_id, RequestImpl& request);
 // Fails the request with the engine's reason (Network.ErrorReason).

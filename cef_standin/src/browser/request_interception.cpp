@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "base/base64.h"
 #include "base/json_text.h"
 #include "browser/browser_impl.h"
 #include "browser/fetch_answers.h"

@@ -1,8 +1,8 @@
 #include "view/view_frame.h"
 
-#include <wincrypt.h>
-
 #include <cstring>
+
+#include "base/base64.h"
 
 namespace cef_standin {
 namespace {
@@ -23,19 +23,6 @@ class ComRef {
   private:
     T* ptr_ = nullptr;
 };
-
-// Decodes |text| into |bytes| in one pass: the buffer is sized for the
-// longest result, then cut to what was written.
-bool FromBase64(const std::string& text, std::vector<BYTE>& bytes) {
-    DWORD size = static_cast<DWORD>(text.size() / 4 * 3 + 3);
-    bytes.resize(size);
-    if (!CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
-                              bytes.data(), &size, nullptr, nullptr)) {
-        return false;
-    }
-    bytes.resize(size);
-    return true;
-}
 
 // Widens the |count| 24-bit BGR pixels packed at the start of |pixels| to
 // opaque 32-bit BGRA in place. It goes from the last pixel to the first, so
@@ -126,7 +113,7 @@ ViewFrameDecoder::~ViewFrameDecoder() {
 }
 
 bool ViewFrameDecoder::Decode(const std::string& base64, ViewFrame& frame) {
-    if (!factory_ || !FromBase64(base64, bytes_) || bytes_.empty()) return false;
+    if (!factory_ || !Base64Decode(base64, bytes_) || bytes_.empty()) return false;
     ComRef<IWICStream> stream;
     ComRef<IWICBitmapDecoder> decoder;
     ComRef<IWICBitmapFrameDecode> source;

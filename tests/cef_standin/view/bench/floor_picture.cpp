@@ -1,26 +1,22 @@
 #include "floor_picture.h"
 
-#include <wincrypt.h>
+#include "base/base64.h"
 
 bool DecodeFloorPicture(IWICImagingFactory* factory, const std::string& base64,
                         std::vector<BYTE>& bytes, FloorPicture& picture) {
-    DWORD size = static_cast<DWORD>(base64.size() / 4 * 3 + 3);
-    bytes.resize(size);
-    if (!CryptStringToBinaryA(base64.data(), static_cast<DWORD>(base64.size()), CRYPT_STRING_BASE64,
-                              bytes.data(), &size, nullptr, nullptr)) {
-        return false;
-    }
+    if (!cef_standin::Base64Decode(base64, bytes)) return false;
     IWICStream* stream = nullptr;
     IWICBitmapDecoder* decoder = nullptr;
     IWICBitmapFrameDecode* frame = nullptr;
     UINT width = 0;
     UINT height = 0;
-    bool ok = SUCCEEDED(factory->CreateStream(&stream)) &&
-              SUCCEEDED(stream->InitializeFromMemory(bytes.data(), size)) &&
-              SUCCEEDED(CoCreateInstance(CLSID_WICJpegDecoder, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_PPV_ARGS(&decoder))) &&
-              SUCCEEDED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand)) &&
-              SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&width, &height));
+    bool ok =
+        SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()))) &&
+        SUCCEEDED(CoCreateInstance(CLSID_WICJpegDecoder, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_PPV_ARGS(&decoder))) &&
+        SUCCEEDED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&width, &height));
     WICPixelFormatGUID format{};
     ok = ok && SUCCEEDED(frame->GetPixelFormat(&format)) &&
          IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
