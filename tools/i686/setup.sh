@@ -16,8 +16,6 @@ exec 3>&1 1>&2
 
 script_path="$(readlink -f "${BASH_SOURCE[0]}")"
 cache_root="${HLVN_I686_CACHE:-/var/cache/hlvn-i686}"
-mirror="http://deb.debian.org/debian"
-security_mirror="http://deb.debian.org/debian-security"
 # Wine's libraries that its 32-bit part loads at run time only (so not among
 # its package dependencies): X11 extensions of the display driver, fonts,
 # and GnuTLS for Schannel (TLS of the statistics reports).
@@ -59,18 +57,31 @@ if findmnt -rn -o TARGET | grep -q "^$work/"; then
     log "$work has mounts below it; not removed"
     exit 1
 fi
+# The archives are the ones this machine's apt sources name: the one serving
+# the machine's own release, and its security archive where one is set.
+repository_of() {
+    apt-get --print-uris update | sed -n -E "s#^'(.*)/dists/$1/InRelease'.*#\1#p" | head -n 1
+}
+codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+mirror="$(repository_of "$codename")"
+security_mirror="$(repository_of "$codename-security")"
+if [[ -z $mirror ]]; then
+    log "no Debian archive for $codename among this machine's apt sources"
+    exit 1
+fi
+
 rm -rf "$work"
 mkdir -p "$work"
 log "debootstrap bookworm into $work/root"
 unshare --mount --propagation private \
     debootstrap --variant=minbase --arch=amd64 bookworm "$work/root" "$mirror" >/dev/null
 
-cat >"$work/root/etc/apt/sources.list" <<EOF
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb $security_mirror bookworm-security main
-deb $mirror bookworm-backports main
-EOF
+{
+    echo "deb $mirror bookworm main"
+    echo "deb $mirror bookworm-updates main"
+    echo "deb $mirror bookworm-backports main"
+    if [[ -n $security_mirror ]]; then echo "deb $security_mirror bookworm-security main"; fi
+} >"$work/root/etc/apt/sources.list"
 cp /etc/resolv.conf "$work/root/etc/resolv.conf"
 in_root() {
     unshare --mount --propagation private sh -c '
