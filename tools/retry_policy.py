@@ -20,7 +20,11 @@ import sys
 RESULT = re.compile(r"^\s*\d+/\d+ Test +#\d+: (\S+) \.*\*\*\*(\w+)")
 SECTION = re.compile(r"^\d+/\d+ Testing: (\S+)$", re.MULTILINE)
 FAULT = re.compile(r"unhandled exception 0x|gtest_verdict: FAILED: (the program faulted|"
-                   r"the program ended with exit code|no googletest summary)")
+                   r"no googletest summary)")
+# googletest ends a run whose assertions failed with exit code 1 after its
+# summary of them; any other exit code is a program that did not finish.
+EXIT_CODE = re.compile(r"gtest_verdict: FAILED: the program ended with exit code (-?\d+)")
+FAILED_SUMMARY = re.compile(r"^\[  FAILED  \] \d+ tests?, listed below", re.MULTILINE)
 
 
 def failed_tests(console):
@@ -41,7 +45,9 @@ def reason_not_to_retry(name, ended, output, display):
         return "drives no engine, window or input"
     if output is None:
         return "no output in the test log"
-    if FAULT.search(output):
+    exit_code = EXIT_CODE.search(output)
+    if FAULT.search(output) or (exit_code and (exit_code.group(1) != "1" or
+                                               not FAILED_SUMMARY.search(output))):
         return "a fault, or a program that did not finish"
     return None
 

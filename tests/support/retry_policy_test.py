@@ -12,7 +12,9 @@ import unittest
 
 POLICY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
                       "retry_policy.py")
-ASSERTIONS = "[  FAILED  ] 1 test, listed below:\ngtest_verdict: FAILED: 1 test(s) failed\n"
+# What googletest and tools/gtest_verdict.py print for failed assertions.
+ASSERTIONS = ("[  FAILED  ] 1 test, listed below:\n[  FAILED  ] Suite.Case\n\n 1 FAILED TEST\n"
+              "gtest_verdict: FAILED: the program ended with exit code 1\n")
 CASES = [
     # name, how ctest ended it, its output, a display test, run again
     ("assertions", "Failed", ASSERTIONS, True, True),
@@ -27,6 +29,8 @@ CASES = [
     ("exit_code", "Failed",
      "[  PASSED  ] 3 tests.\ngtest_verdict: FAILED: the program ended with exit code 3\n",
      True, False),
+    ("failures_then_other_exit_code", "Failed",
+     ASSERTIONS.replace("exit code 1", "exit code 3"), True, False),
 ]
 
 
